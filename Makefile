@@ -1,0 +1,46 @@
+# The two commands of the README: `make run` and `make test`.
+# Both first install the Debian packages the build needs, when they are missing.
+
+PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
+            libbenchmark-dev clang libclang-rt-14-dev
+JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
+SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+.PHONY: run test deps build build-asan build-fuzz clean
+
+deps:
+	@missing=""; \
+	for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+	cmake --build build -j $(JOBS)
+
+build-asan: deps
+	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMU_SANITIZE=ON
+	cmake --build build-asan -j $(JOBS)
+
+build-fuzz: deps
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMU_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target zamu-uci-fuzz
+
+run: build
+	./build/zamu
+
+test: build build-asan build-fuzz
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+	mkdir -p build-fuzz/fuzz-corpus
+	./build-fuzz/zamu-uci-fuzz -max_total_time=20 -max_len=4096 -timeout=5 \
+	  build-fuzz/fuzz-corpus tests/uci/fuzz_corpus
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,58 @@
+// The program's settings, flags and per-game values: one instance, shared by all.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace zamu {
+
+constexpr int MoveTextCapacity = 104;   // 26 plies of four characters
+
+struct GameState {
+    // Flow of the game loop.
+    bool QuitRequested = false;
+    bool GameOver = false;
+    bool MoveDone = true;
+
+    // Settings toggled by the command words.
+    bool Autoplay = false;
+    bool TwoPlayer = false;
+    bool SoundOn = true;
+    bool BookOn = true;
+    bool InBook = true;
+    bool RandomChess = false;
+    bool Varying = false;
+    bool Auto232 = false;
+    bool ExtendedTime = false;
+    int16_t MateDepth = 0;
+    double Level = 60.0;          // seconds per move, always a whole number 0..72000
+
+    // Per game and per turn.
+    bool HumanSide = true;        // true = the human plays White
+    int16_t MoveNumber = 0;
+    int16_t CursorSquare = 26;
+    std::string LevelText;
+    std::string MoveText;         // four characters per ply, at most 104
+
+    // Run statistics.
+    int16_t GamesPlayed = 0;
+    int16_t WhiteMates = 0;
+    int16_t BlackMates = 0;
+    int16_t Stalemates = 0;
+
+    // The record file.
+    std::string RecordFileName;
+    bool RecordOpen = false;
+    TextFile GameRecordFile;
+};
+
+extern GameState Game;
+
+void ResetGameState();
+
+// Resets every subsystem's shared state at once: position, search, game, book, surface.
+void ResetAllState();
+
+}  // namespace zamu

@@ -1,0 +1,188 @@
+// The narrow interface between the program and the machine under it.
+//
+// Everything above platform/ draws, reads keys, beeps, reads the clock, draws random numbers,
+// writes files and talks to the printer only through the functions declared here.  Two
+// backends implement the devices: a window (SDL2) and a headless one driven by a key script.
+// Tests install a fake backend of their own (tests/support/fake_backend.h).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zamu {
+
+// ---------------------------------------------------------------------------------------------
+// Graphics surface: a 640x480 framebuffer of palette indices 0..15.  Both backends draw into
+// the same memory; the window backend shows it, the headless one writes it as PNG on request.
+// ---------------------------------------------------------------------------------------------
+
+constexpr int ScreenWidth = 640;
+constexpr int ScreenHeight = 480;
+
+struct SurfaceState {
+    uint8_t Pixels[ScreenHeight][ScreenWidth] = {};
+    uint8_t Color = 15;       // colour of lines, circles and text
+    uint8_t FillColor = 15;   // colour of flood fills (always the solid pattern)
+    int TextSize = 1;         // 8x8 font scaled by 1, 2 or 5
+    int CurrentX = 0;         // current position, moved by MoveTo and LineRel
+    int CurrentY = 0;
+    bool Open = false;
+    uint32_t Changes = 0;     // bumped by every drawing operation, so a window knows when to present
+};
+extern SurfaceState Surface;
+
+// Driver registration and opening, as the program's start-up expects them.
+int RegisterDisplayDriver();             // >= 0 success, negative failure (see GraphErrorMsg)
+void InitGraph();                        // opens the surface; GraphResult() tells how it went
+int GraphResult();                       // 0 = ok, negative = error of the last operation
+std::string GraphErrorMsg(int code);     // the reason, e.g. "no display to open a window on"
+void CloseGraph();                       // back to the console; writes --screenshot if asked
+
+void ClearDevice();                      // whole screen to colour 0
+void SetColor(int color);
+void SetLineStyleSolid();                // solid, one pixel wide (the only style there is)
+void SetTextStyle(int size);             // built-in 8x8 font, horizontal, size 1, 2 or 5
+void MoveTo(int x, int y);
+void LineRel(int dx, int dy);            // both end points drawn, current position moves to the end
+void Line(int x1, int y1, int x2, int y2);  // absolute; current position unchanged
+void Circle(int x, int y, int radius);   // closed outline
+void SetFillStyle(int color);            // solid pattern in that colour
+void FloodFill(int x, int y, int border);   // 4-connected over pixels not of colour border
+void OutTextXY(int x, int y, const std::string& text);  // only the character pixels are set
+void PutPixel(int x, int y, int color);
+int GetPixel(int x, int y);              // 0..15; 0 outside the screen
+
+// The bitmap of one printable ASCII character (32..126) of the built-in font: row 0 is the
+// top row, bit 7 of a row is its leftmost pixel.  Other codes give an empty cell.
+const uint8_t* FontGlyph(unsigned char c);
+
+// Writes the framebuffer as a 640x480 PNG with the standard 16-colour palette.
+bool WriteScreenPng(const std::string& path);
+
+// ---------------------------------------------------------------------------------------------
+// Devices of the two backends.
+// ---------------------------------------------------------------------------------------------
+
+struct TimeOfDay {
+    uint16_t Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
+};
+
+// A quit request from outside the game (window closed, SIGINT, SIGTERM) interrupts whatever
+// the program is doing: the next key test, key read or wait throws UserQuit, and the program
+// entry ends the run as the "exit" command does, with the record complete and the report shown.
+struct UserQuit {};
+
+// The headless key script has run out while the program waits on the graphics screen.
+struct ScriptEnded {};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Display.  OpenDisplay returns false with a reason when there is no display to use.
+    virtual bool OpenDisplay(std::string& reason) = 0;
+    virtual void CloseDisplay() = 0;
+
+    // Keyboard: a test that does not wait, a wait until a key is waiting (it stays waiting),
+    // a read that waits.  Extended keys arrive as 0 and then their scan code.
+    virtual bool KeyPressed() = 0;
+    virtual void WaitForKey() = 0;
+    virtual int ReadKey() = 0;
+
+    // Console: one line (at most 255 characters, longer input cut) and one key (the last key
+    // of the closing report); the end of input counts as an empty line or a key.
+    virtual std::string ConsoleReadLine() = 0;
+    virtual void ConsoleReadKey() = 0;
+    virtual bool ConsoleIsTerminal() = 0;
+    virtual void ConsoleWrite(const std::string& text) = 0;
+
+    // Speaker: a square wave until NoSound.
+    virtual void Sound(int hertz) = 0;
+    virtual void NoSound() = 0;
+
+    // Clock: the time of day with hundredths.
+    virtual TimeOfDay Now() = 0;
+
+    // One small step of a wait: pump events, show the picture, sleep about a millisecond.
+    virtual void IdleStep() = 0;
+};
+
+// The backend in use; set once at start-up (or by a test).
+void SetBackend(std::unique_ptr<Backend> backend);
+Backend& Platform();
+bool HasBackend();
+
+struct Options {
+    bool Headless = false;
+    bool SeedGiven = false;
+    uint32_t Seed = 0;
+    std::string ScreenshotFile;          // --screenshot: PNG written when graphics close
+    std::string PrinterPath = "/dev/lp0";
+    int Scale = 0;                       // --scale: first window size, 0 = largest that fits
+};
+extern Options ProgramOptions;
+
+// Parses the command line into ProgramOptions.  Returns -1 to go on, otherwise the exit code
+// (0 after --help, 2 after a bad option, with the usage text written).
+int ParseOptions(int argc, char** argv);
+std::string UsageText();
+
+std::unique_ptr<Backend> MakeWindowBackend(const Options& options);
+// Reads all of standard input: the first line for the console, the rest as the key script.
+// Returns nullptr and writes "zamu: bad key script: ..." to standard error on a bad script.
+std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options);
+
+// SIGINT and SIGTERM request a quit (see UserQuit).
+void InstallQuitSignals();
+bool QuitPending();
+void RequestQuit();
+
+// ---------------------------------------------------------------------------------------------
+// Console, keyboard, speaker, clock and random numbers, as the program calls them.
+// ---------------------------------------------------------------------------------------------
+
+void ConsoleClear();                     // ANSI only on a terminal
+void ConsoleColor(int color);            // ANSI only on a terminal
+void ConsoleWrite(const std::string& text);
+void ConsoleWriteLine(const std::string& text = "");
+std::string ConsoleReadLine();           // at most 255 characters
+void ConsoleReadKey();
+
+bool KeyPressed();
+void WaitForKey();
+int ReadKey();
+
+void Sound(int hertz);
+void NoSound();
+
+TimeOfDay GetTime();
+// Waits about n hundredths (n below 100) on the time of day, sleeping in small steps.
+void WaitHundredths(int n);
+
+void SeedRandom(uint32_t seed);
+uint32_t ClockSeed();
+int Random(int n);                       // uniform 0..n-1
+
+// ---------------------------------------------------------------------------------------------
+// Text files with CR LF line ends, flushed after every write, and the printer device.
+// ---------------------------------------------------------------------------------------------
+
+struct TextFile {
+    std::FILE* Handle = nullptr;
+};
+void TextFileCreate(TextFile& file, const std::string& name);   // truncates; failure leaves it closed
+void TextFileWrite(TextFile& file, const std::string& text);
+void TextFileEndLine(TextFile& file);                            // CR LF
+void TextFileClose(TextFile& file);
+
+void PrinterOpen(const std::string& path);   // raw mode; a device that cannot be opened takes lines silently
+void PrinterWriteLine(const std::string& text);  // the text and CR LF
+void PrinterClose();
+
+// Resets the surface and the platform's own state (tests).
+void ResetPlatformState();
+
+}  // namespace zamu

@@ -1,0 +1,68 @@
+// The engine: recursive search, root search with its positional rules, think driver.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+
+#include "platform/platform.h"
+#include "rules/position.h"
+
+namespace zamu {
+
+struct SearchTables {
+    // Recursive search (one line of play).
+    int16_t RunningEval = 0;
+    int16_t MaterialBalance = 0;
+    int16_t MaxDepth = 1;
+    bool MatePhase = false;
+    bool NarrowMateSearch = false;
+    bool StopSearch = false;
+    bool LoneWhiteKing = false;
+    bool LoneBlackKing = false;
+    int16_t PlyBest[PlyEntries] = {};
+
+    // Root search.
+    int16_t RootScore[MaxMoves + 1] = {};
+    int16_t RootBonus[MaxMoves + 1] = {};
+    int16_t PrunedRootMoves = 0;
+    int16_t PawnAdvanceBonus = 0;
+    std::string RootText;
+
+    // Think driver.
+    TimeOfDay SearchStartTime;
+    int16_t NodeBatch = 0;
+    int32_t NodeCount = 0;
+    int16_t ShownScore = 0;
+    int16_t BestRootIndex = 1;
+    std::string StatusText = " ";
+    std::string PositionsText;
+
+    // Added for the engine adapter (zamu-uci): a hard deadline in seconds of ElapsedTime
+    // (0 = none), a stop request from another thread, and a report after every completed
+    // iteration.  The game leaves them at their defaults.
+    double Deadline = 0.0;
+    std::atomic<bool> ExternalStop{false};
+    void (*IterationDone)() = nullptr;
+    int16_t CompletedDepth = 0;        // depth of the last completed normal-phase iteration
+    bool MateFound = false;            // the mate phase found a mate in this Think
+};
+
+extern SearchTables Srch;
+
+// White-scale minimax below the root: the best value for `white` at `ply`.
+int16_t Search(bool white, int16_t ply, bool checked);
+
+// One iteration over the root moves of MoveList[1].
+void RootSearch(bool white);
+
+// Chooses the computer's move: mate phase, normal phase, random and varying choices.
+void Think(bool white, Move& bestMove, int16_t& bestScore);
+
+double ElapsedTime();
+// The first step of every GenerateMoves call: counts positions, shows them, stops on time or key.
+void PollTime();
+
+void ResetSearchState();
+
+}  // namespace zamu

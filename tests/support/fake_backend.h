@@ -1,0 +1,74 @@
+// A backend for unit tests: scripted keys, a clock that moves only when told to (or by a fixed
+// step at every reading), captured console output, no display and no sound.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zamu::testing {
+
+class FakeBackend : public Backend {
+public:
+    std::deque<int> Keys;                 // keys the program may read, in order
+    std::deque<std::string> ConsoleLines; // lines for ConsoleReadLine
+    std::string ConsoleOutput;            // everything written to the console
+    std::vector<int> Tones;               // every Sound() frequency, in order
+    long TimeHundredths = 0;              // the clock, hundredths since midnight
+    long StepPerReading = 0;              // hundredths the clock advances at every Now()
+    bool KeysAvailableWithoutWait = true; // KeyPressed sees queued keys
+    int ReadsAfterEmpty = 0;              // ReadKey calls made with no key left
+
+    bool OpenDisplay(std::string&) override { return true; }
+    void CloseDisplay() override {}
+    bool KeyPressed() override { return KeysAvailableWithoutWait && !Keys.empty(); }
+    void WaitForKey() override {
+        if (Keys.empty()) throw ScriptEnded{};
+    }
+    int ReadKey() override {
+        if (Keys.empty()) {
+            ++ReadsAfterEmpty;
+            throw ScriptEnded{};
+        }
+        int key = Keys.front();
+        Keys.pop_front();
+        return key;
+    }
+    std::string ConsoleReadLine() override {
+        if (ConsoleLines.empty()) return "";
+        std::string line = ConsoleLines.front();
+        ConsoleLines.pop_front();
+        return line;
+    }
+    void ConsoleReadKey() override {
+        if (!Keys.empty()) Keys.pop_front();
+    }
+    bool ConsoleIsTerminal() override { return false; }
+    void ConsoleWrite(const std::string& text) override { ConsoleOutput += text; }
+    void Sound(int hertz) override { Tones.push_back(hertz); }
+    void NoSound() override {}
+    TimeOfDay Now() override {
+        long t = TimeHundredths;
+        TimeHundredths += StepPerReading;
+        t %= 24L * 360000;
+        TimeOfDay now;
+        now.Hour = static_cast<uint16_t>(t / 360000);
+        now.Minute = static_cast<uint16_t>(t / 6000 % 60);
+        now.Second = static_cast<uint16_t>(t / 100 % 60);
+        now.Hundredths = static_cast<uint16_t>(t % 100);
+        return now;
+    }
+    void IdleStep() override { TimeHundredths += 1; }
+
+    // Queues the characters of a text as keys.
+    void Type(const std::string& text) {
+        for (unsigned char c : text) Keys.push_back(c);
+    }
+};
+
+// Installs a new FakeBackend, resets all shared state, and returns the backend.
+FakeBackend& InstallFakeBackend();
+
+}  // namespace zamu::testing

@@ -1,0 +1,9 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_backend.h"
+
+TEST(Smoke, FakeBackendInstalls) {
+    auto& backend = zamu::testing::InstallFakeBackend();
+    backend.Type("x");
+    EXPECT_EQ(zamu::ReadKey(), 'x');
+}
