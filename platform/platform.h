@@ -108,6 +108,10 @@ public:
 
     // One small step of a wait: pump events, show the picture, sleep about a millisecond.
     virtual void IdleStep() = 0;
+
+    // The title screen counts as a wait for the end of a headless key script: with no key
+    // waiting and none left, the headless backend ends the program there (exit code 3).
+    virtual void EndIfKeysExhausted() {}
 };
 
 // The backend in use; set once at start-up (or by a test).
@@ -135,6 +139,10 @@ std::unique_ptr<Backend> MakeWindowBackend(const Options& options);
 // Returns nullptr and writes "zamu: bad key script: ..." to standard error on a bad script.
 std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options);
 
+// The engine executable's backend: no display, no keys, no sound, the real clock; console
+// text goes nowhere (standard output belongs to the engine protocol).
+std::unique_ptr<Backend> MakeEngineBackend();
+
 // SIGINT and SIGTERM request a quit (see UserQuit).
 void InstallQuitSignals();
 bool QuitPending();
@@ -151,9 +159,12 @@ void ConsoleWriteLine(const std::string& text = "");
 std::string ConsoleReadLine();           // at most 255 characters
 void ConsoleReadKey();
 
+// After a UserQuit has been thrown once, these no longer wait: KeyPressed is false, ReadKey
+// gives Enter at once, so the closing report can run.
 bool KeyPressed();
 void WaitForKey();
 int ReadKey();
+void EndIfKeysExhausted();
 
 void Sound(int hertz);
 void NoSound();

@@ -32,6 +32,8 @@ int ParseOptions(int, char**) { return -1; }
 std::string UsageText() { return ""; }
 std::unique_ptr<Backend> MakeWindowBackend(const Options&) { return nullptr; }
 std::unique_ptr<Backend> MakeHeadlessBackend(const Options&) { return nullptr; }
+std::unique_ptr<Backend> MakeEngineBackend() { return nullptr; }
+void EndIfKeysExhausted() { Platform().EndIfKeysExhausted(); }
 void InstallQuitSignals() {}
 bool QuitPending() { return false; }
 void RequestQuit() {}
