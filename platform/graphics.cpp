@@ -1,0 +1,46 @@
+// Opening and closing the graphics surface on the installed backend's display.
+#include "platform/platform_internal.h"
+
+namespace zamu {
+
+int RegisterDisplayDriver() {
+    std::string reason;
+    if (!Platform().OpenDisplay(reason)) {
+        Plat.DisplayRegistered = false;
+        Plat.DisplayFailure = reason.empty() ? "no display to open a window on" : reason;
+        Plat.LastGraphResult = GraphNoDisplay;
+        return GraphNoDisplay;
+    }
+    Plat.DisplayRegistered = true;
+    Plat.LastGraphResult = 0;
+    return 0;
+}
+
+// Opens the display first when no driver was registered before.
+void InitGraph() {
+    if (!Plat.DisplayRegistered && RegisterDisplayDriver() < 0) return;
+    Surface.Open = true;
+    Plat.LastGraphResult = 0;
+    ClearDevice();
+}
+
+int GraphResult() { return Plat.LastGraphResult; }
+
+std::string GraphErrorMsg(int code) {
+    if (code == 0) return "no error";
+    if (code == GraphNoDisplay) return Plat.DisplayFailure;
+    return "graphics error " + std::to_string(code);
+}
+
+void WriteRequestedScreenshot() {
+    if (!ProgramOptions.ScreenshotFile.empty()) WriteScreenPng(ProgramOptions.ScreenshotFile);
+}
+
+void CloseGraph() {
+    if (Surface.Open) WriteRequestedScreenshot();
+    if (Plat.DisplayRegistered) Platform().CloseDisplay();
+    Plat.DisplayRegistered = false;
+    Surface.Open = false;
+}
+
+}  // namespace zamu

@@ -1,0 +1,117 @@
+// What the files of platform/ share among themselves; nothing above platform/ includes this.
+#pragma once
+
+#include <csignal>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zamu {
+
+// Scratch space of FloodFill: a stamp per pixel marks the pixels the current fill has reached,
+// so no clearing is needed between fills; the stack holds at most one entry per pixel.
+struct FloodFillWorkspace {
+    uint16_t Stamp[ScreenHeight][ScreenWidth] = {};
+    uint16_t CurrentStamp = 0;
+    uint32_t Stack[ScreenHeight * ScreenWidth] = {};
+};
+
+// The platform's own state: one instance, next to Surface and ProgramOptions.
+struct PlatformState {
+    std::unique_ptr<Backend> InstalledBackend;
+
+    // Graphics start-up.
+    bool DisplayRegistered = false;
+    int LastGraphResult = 0;
+    std::string DisplayFailure;        // the backend's reason when the display could not be opened
+
+    // Quit requests: set from a signal handler, so a plain flag of the signal-safe type.
+    volatile std::sig_atomic_t QuitRequestPending = 0;
+    bool QuitThrown = false;           // UserQuit has been thrown; nothing waits any more
+
+    std::mt19937 RandomGenerator{5489u};
+
+    int PrinterDescriptor = -1;        // -1: no printer, lines go nowhere
+
+    FloodFillWorkspace Fill;
+};
+extern PlatformState Plat;
+
+// The error code of RegisterDisplayDriver and InitGraph when there is no display.
+constexpr int GraphNoDisplay = -2;
+
+// Writes the --screenshot picture if one was asked for (CloseGraph and a headless run's end).
+void WriteRequestedScreenshot();
+
+// ---------------------------------------------------------------------------------------------
+// Headless key script.
+// ---------------------------------------------------------------------------------------------
+
+// One key press of the script: one code, or two (0 and a scan code) for the arrow keys.  Both
+// codes of a press become waiting together, as the keyboard delivers them.
+struct ScriptPress {
+    std::vector<int> Codes;
+    bool Busy = false;
+    double BusySeconds = 0;
+    std::vector<std::string> ShotsBefore;   // {shot FILE} tokens carried out when this press is released
+};
+
+struct KeyScript {
+    std::vector<ScriptPress> Presses;
+    std::vector<std::string> TrailingShots; // {shot FILE} tokens with no key after them
+};
+
+// Parses a key script; on a bad token returns false and puts what was wrong into error.
+bool ParseKeyScript(const std::string& text, KeyScript& script, std::string& error);
+
+// Splits the whole standard input into the console's first line (CR stripped, at most 255
+// characters) and the key script after it.
+void SplitHeadlessInput(const std::string& input, std::string& firstLine, std::string& script);
+
+// The headless backend's sense of time for the busy keys, replaceable in tests.
+class HeadlessTimer {
+public:
+    virtual ~HeadlessTimer() = default;
+    virtual double Seconds() = 0;   // a steady clock, in seconds
+    virtual void Sleep() = 0;       // a small step of waiting (about a millisecond)
+};
+std::unique_ptr<HeadlessTimer> MakeRealHeadlessTimer();
+
+// What the headless backend does when the program waits for a key and the script has none
+// left, after the pending shots: by default it ends the program with exit code 3.
+using ScriptEndAction = std::function<void()>;
+void EndProgramForScriptEnd();
+
+// A headless backend over a given input, timer and end action (MakeHeadlessBackend passes
+// standard input, the real timer and EndProgramForScriptEnd).  nullptr on a bad script, with
+// the message written to standard error.
+std::unique_ptr<Backend> MakeHeadlessBackendFrom(const std::string& input,
+                                                 std::unique_ptr<HeadlessTimer> timer,
+                                                 ScriptEndAction onScriptEnd);
+
+// ---------------------------------------------------------------------------------------------
+// Shared by the backends.
+// ---------------------------------------------------------------------------------------------
+
+TimeOfDay LocalTimeOfDay();          // the real local time with hundredths
+void SleepAboutOneMillisecond();
+void WriteToStdout(const std::string& text);   // written and flushed
+bool StdoutIsTerminal();
+
+// The console of the terminal the program was started from: standard input read directly, so
+// that a quit signal interrupts the read.  A line of at most 255 characters; one key.
+std::string ReadConsoleLineFromStdin();
+void ReadConsoleKeyFromStdin();
+
+// The window's key codes: an SDL key with its modifiers as the two-read codes of the PC
+// keyboard (empty when the key gives a character through text input, or none at all).
+std::vector<int> WindowKeyCodes(int32_t sdlKeycode, uint16_t sdlModifiers);
+// The codes of typed text (UTF-8): the printable ASCII characters; others are dropped.
+std::vector<int> WindowTextCodes(const char* utf8);
+
+}  // namespace zamu

@@ -1,0 +1,55 @@
+// The platform's shared instances, the installed backend, quit requests and the reset.
+#include <signal.h>
+#include <unistd.h>
+
+#include "platform/platform_internal.h"
+
+namespace zamu {
+
+SurfaceState Surface;
+Options ProgramOptions;
+PlatformState Plat;
+
+void SetBackend(std::unique_ptr<Backend> backend) { Plat.InstalledBackend = std::move(backend); }
+
+// Without an installed backend the program still runs, on the quiet engine backend.
+Backend& Platform() {
+    if (!Plat.InstalledBackend) Plat.InstalledBackend = MakeEngineBackend();
+    return *Plat.InstalledBackend;
+}
+
+bool HasBackend() { return Plat.InstalledBackend != nullptr; }
+
+namespace {
+
+void OnQuitSignal(int) { Plat.QuitRequestPending = 1; }
+
+}  // namespace
+
+// No SA_RESTART: a console read blocked in the kernel returns, so the quit is seen at once.
+// SA_RESETHAND: the first signal asks for the orderly end; a second one ends the process at once
+// (the record file is flushed after every write, so nothing of it is lost either way).
+void InstallQuitSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnQuitSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool QuitPending() { return Plat.QuitRequestPending != 0; }
+void RequestQuit() { Plat.QuitRequestPending = 1; }
+
+void ResetPlatformState() {
+    Surface = SurfaceState{};
+    PrinterClose();
+    Plat.DisplayRegistered = false;
+    Plat.LastGraphResult = 0;
+    Plat.DisplayFailure.clear();
+    Plat.QuitRequestPending = 0;
+    Plat.QuitThrown = false;
+    Plat.RandomGenerator.seed(5489u);
+}
+
+}  // namespace zamu

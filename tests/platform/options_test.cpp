@@ -1,0 +1,81 @@
+// The command line: what each option sets and the exit codes of --help and bad options.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace zamu {
+namespace {
+
+int Parse(std::vector<std::string> words, std::string* out = nullptr, std::string* err = nullptr) {
+    words.insert(words.begin(), "zamu");
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    const int code = ParseOptions(static_cast<int>(words.size()), argv.data());
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string complained = ::testing::internal::GetCapturedStderr();
+    if (out) *out = printed;
+    if (err) *err = complained;
+    return code;
+}
+
+class OptionsTest : public ::testing::Test {
+protected:
+    void TearDown() override { ProgramOptions = Options{}; }
+};
+
+TEST_F(OptionsTest, NoOptionsMeanTheWindowWithDefaults) {
+    EXPECT_EQ(Parse({}), -1);
+    EXPECT_FALSE(ProgramOptions.Headless);
+    EXPECT_FALSE(ProgramOptions.SeedGiven);
+    EXPECT_EQ(ProgramOptions.PrinterPath, "/dev/lp0");
+    EXPECT_EQ(ProgramOptions.Scale, 0);
+    EXPECT_TRUE(ProgramOptions.ScreenshotFile.empty());
+}
+
+TEST_F(OptionsTest, EveryOptionSetsItsField) {
+    EXPECT_EQ(Parse({"--headless", "--seed", "4294967295", "--screenshot", "end.png", "--printer=/tmp/p",
+                     "--scale", "3"}),
+              -1);
+    EXPECT_TRUE(ProgramOptions.Headless);
+    EXPECT_TRUE(ProgramOptions.SeedGiven);
+    EXPECT_EQ(ProgramOptions.Seed, 4294967295u);
+    EXPECT_EQ(ProgramOptions.ScreenshotFile, "end.png");
+    EXPECT_EQ(ProgramOptions.PrinterPath, "/tmp/p");
+    EXPECT_EQ(ProgramOptions.Scale, 3);
+
+    EXPECT_EQ(Parse({"--seed=0"}), -1);
+    EXPECT_TRUE(ProgramOptions.SeedGiven);
+    EXPECT_EQ(ProgramOptions.Seed, 0u);
+    EXPECT_FALSE(ProgramOptions.Headless);   // a new parse starts from the defaults
+}
+
+TEST_F(OptionsTest, HelpPrintsTheUsageAndEndsWithZero) {
+    std::string out, err;
+    EXPECT_EQ(Parse({"--headless", "--help"}, &out, &err), 0);
+    EXPECT_EQ(out, UsageText());
+    EXPECT_TRUE(err.empty());
+    EXPECT_NE(UsageText().find("--screenshot"), std::string::npos);
+}
+
+TEST_F(OptionsTest, BadOptionsPrintTheUsageOnStandardErrorAndEndWithTwo) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},         {"-h"},           {"game.pgn"},      {"--seed"},         {"--seed", "-1"},
+        {"--seed", "12x"},   {"--seed", ""},   {"--seed", "4294967296"}, {"--scale", "0"},
+        {"--scale", "abc"},  {"--scale", "99"}, {"--screenshot"}, {"--printer", ""}, {"--headless=1"},
+    };
+    for (const auto& words : bad) {
+        std::string out, err;
+        EXPECT_EQ(Parse(words, &out, &err), 2) << words[0];
+        EXPECT_TRUE(out.empty()) << words[0];
+        EXPECT_NE(err.find(UsageText()), std::string::npos) << words[0];
+    }
+}
+
+}  // namespace
+}  // namespace zamu
