@@ -6,7 +6,7 @@ PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmo
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps build build-asan build-fuzz clean
+.PHONY: run test deps build build-asan clean
 
 deps:
 	@missing=""; \
@@ -23,24 +23,21 @@ build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
 	cmake --build build -j $(JOBS)
 
+# The sanitizer build uses clang, so that the same build also gives the libFuzzer target.
 build-asan: deps
-	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMU_SANITIZE=ON
+	CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMU_SANITIZE=ON -DZAMU_FUZZ=ON
 	cmake --build build-asan -j $(JOBS)
-
-build-fuzz: deps
-	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMU_FUZZ=ON
-	cmake --build build-fuzz -j $(JOBS) --target zamu-uci-fuzz
 
 run: build
 	./build/zamu
 
-test: build build-asan build-fuzz
+test: build build-asan
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
-	mkdir -p build-fuzz/fuzz-corpus
-	./build-fuzz/zamu-uci-fuzz -max_total_time=20 -max_len=4096 -timeout=5 \
-	  build-fuzz/fuzz-corpus tests/uci/fuzz_corpus
+	mkdir -p build-asan/fuzz-corpus
+	./build-asan/zamu-uci-fuzz -max_total_time=20 -max_len=4096 -timeout=5 \
+	  build-asan/fuzz-corpus tests/uci/fuzz_corpus
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan

@@ -1,8 +1,38 @@
+// The game executable: options, the machine under the program, then the run itself.
+#include <memory>
+
 #include "control/program.h"
 #include "platform/platform.h"
+
+namespace {
+
+// The headless backend reads its key script first; a bad script (reported by the backend)
+// ends the run before it starts.
+bool InstallBackend() {
+    const zamu::Options& options = zamu::ProgramOptions;
+    std::unique_ptr<zamu::Backend> backend =
+        options.Headless ? zamu::MakeHeadlessBackend(options) : zamu::MakeWindowBackend(options);
+    if (!backend) return false;
+    zamu::SetBackend(std::move(backend));
+    return true;
+}
+
+constexpr int BadScriptExit = 2;
+
+}  // namespace
 
 int main(int argc, char** argv) {
     int code = zamu::ParseOptions(argc, argv);
     if (code >= 0) return code;
-    return zamu::RunProgram();
+    if (!InstallBackend()) return BadScriptExit;
+    // The random generator is seeded before anything else of the run, as the title screen,
+    // the book shuffle and the think driver all draw from it.
+    const zamu::Options& options = zamu::ProgramOptions;
+    zamu::SeedRandom(options.SeedGiven ? options.Seed : zamu::ClockSeed());
+    zamu::InstallQuitSignals();
+    // The printer device is opened once for the whole run; "a232" only decides what goes to it.
+    zamu::PrinterOpen(options.PrinterPath);
+    code = zamu::RunProgram();
+    zamu::PrinterClose();
+    return code;
 }

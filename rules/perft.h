@@ -24,7 +24,9 @@ void MakeGameMove(Square from, Square to, int16_t ply, GameMoveUndo& undo);
 void UnmakeGameMove(const GameMoveUndo& undo, int16_t ply);
 
 // Number of legal move sequences of `depth` plies from the position on GameBoard with `white`
-// to move and EnPassantTarget[ply] set.  Uses MoveList[ply .. ply + depth - 1].
+// to move and EnPassantTarget[ply] set.  Uses MoveList[ply .. ply + depth - 1]; a depth that
+// does not fit in the per-ply tables (ply + depth - 1 above MaxPly + 1) counts 0.  The board,
+// the flags and the targets are left as found.
 uint64_t Perft(bool white, int depth, int16_t ply = 1);
 
 }  // namespace zamu

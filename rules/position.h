@@ -26,7 +26,7 @@ constexpr PieceCode Pawn = 6;
 constexpr PieceCode OffBoard = 100;
 
 constexpr int BoardCells = 120;    // cells 1..120; cell 0 is never used and holds OffBoard
-constexpr int MaxPly = 60;         // the plies of the document's tables
+constexpr int MaxPly = 60;         // the plies a line of play may have
 // The search generates one ply below its deepest iteration (ply 61), so every per-ply
 // table holds entries 1..MaxPly + 1.
 constexpr int PlyEntries = MaxPly + 2;
@@ -89,6 +89,8 @@ bool SamePlacement(const Board& a, const Board& b);   // cells 22..99
 // flags and the history invalidation.
 void SetInitialPosition();
 
+// Every table back to its start-up contents: all boards bordered with OffBoard (the history
+// and ShownBoard with empty playing squares), the initial position on GameBoard, empty lists.
 void ResetPositionState();
 
 }  // namespace zamu

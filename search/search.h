@@ -41,6 +41,22 @@ struct SearchTables {
     // Added for the engine adapter (zamu-uci): a hard deadline in seconds of ElapsedTime
     // (0 = none), a stop request from another thread, and a report after every completed
     // iteration.  The game leaves them at their defaults.
+    //
+    // - PollTime, after its own tests, sets StopSearch when ExternalStop is true, and when
+    //   Deadline > 0 and ElapsedTime() >= Deadline, whatever Level, MateDepth or
+    //   ExtendedTime say.  Both are seen once per batch of 137 generated positions.  Think
+    //   does not clear either of them: the adapter sets them before Think and resets them.
+    // - After every normal-phase iteration that ran to its end (StopSearch still off), Think
+    //   sets CompletedDepth to that depth and calls IterationDone, once the status line is
+    //   built and before the root moves are sorted: RootScore, BestRootIndex, ShownScore and
+    //   StatusText then describe the iteration, and MoveList[1] is still in the order it was
+    //   searched in.
+    // - When the mate phase finds a mate, Think sets MateFound, sets CompletedDepth to the
+    //   depth of that mate-phase iteration and calls IterationDone; RootScore[1..n] then hold
+    //   the mate-phase scores (the normal phase is skipped, ShownScore is not updated).
+    // - Think zeroes CompletedDepth and MateFound at its start.
+    // IterationDone runs on the thread of Think, inside it.  It may read these tables and may
+    // set StopSearch to end the search after this iteration; it must not change the position.
     double Deadline = 0.0;
     std::atomic<bool> ExternalStop{false};
     void (*IterationDone)() = nullptr;
@@ -57,6 +73,8 @@ int16_t Search(bool white, int16_t ply, bool checked);
 void RootSearch(bool white);
 
 // Chooses the computer's move: mate phase, normal phase, random and varying choices.
+// Must be called with at least one legal move for `white`; without one (a count of -1 or -2
+// after generating ply 1) it returns an empty Move (From = To = 0) with score 0.
 void Think(bool white, Move& bestMove, int16_t& bestScore);
 
 double ElapsedTime();

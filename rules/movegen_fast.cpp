@@ -1,0 +1,439 @@
+// The quick path of the generator.
+//
+// When the side to move is not in check, a move can only expose its own king along the line
+// through the square it leaves, so one look along the eight lines from the king (the pins)
+// replaces the check test after every move.  Likewise a move can only check the other king
+// with the piece that arrives or along the line through the square it leaves, so one look
+// along the eight lines from that king (the pieces that would uncover a check) and a direct
+// attack test from the arrival square replace the full gives-check test.  King moves test
+// their arrival square; castling and en passant, which move two pieces, are made and tested
+// as AddMove does.
+// Positions where the other king already stands attacked (set-up oddities) take the plain
+// path, since every move there "gives check".
+#include "rules/movegen_fast.h"
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace zamu {
+
+namespace {
+
+constexpr int QueenSteps[8] = {-1, -9, -10, -11, 1, 9, 10, 11};
+constexpr int RookSteps[4] = {-1, -10, 1, 10};
+constexpr int BishopSteps[4] = {-9, -11, 9, 11};
+constexpr int WhiteKnightJumps[8] = {21, 19, 12, 8, -21, -19, -12, -8};
+constexpr int BlackKnightJumps[8] = {-21, -19, -12, -8, 21, 19, 12, 8};
+constexpr int KingSteps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
+constexpr int KnightJumps[8] = {8, 12, -8, -12, -19, 21, 19, -21};
+
+constexpr bool IsDiagonal(int step) { return step == 9 || step == -9 || step == 11 || step == -11; }
+
+// Step[a][b]: the step that leads from playing square a to playing square b along a rank,
+// file or diagonal without leaving the board, or 0 when b is on no line from a.
+struct LineTable {
+    int8_t Step[BoardCells + 1][BoardCells + 1];
+};
+
+constexpr LineTable BuildLineTable() {
+    LineTable table{};
+    for (int a = 0; a <= BoardCells; ++a) {
+        if (!IsPlayingSquare(a)) continue;
+        for (int step : KingSteps) {
+            for (int b = a + step; IsPlayingSquare(b); b += step) table.Step[a][b] = static_cast<int8_t>(step);
+        }
+    }
+    return table;
+}
+
+constexpr LineTable Lines = BuildLineTable();
+
+// A set of cells 0..127 as two words.
+struct CellSet {
+    uint64_t Word[2] = {0, 0};
+    void Add(int cell) { Word[cell >> 6] |= uint64_t{1} << (cell & 63); }
+    bool Has(int cell) const { return (Word[cell >> 6] >> (cell & 63)) & 1; }
+};
+
+// What one look around both kings tells about the position, for one generation.
+struct Lookout {
+    int OwnKing = 0;
+    int EnemyKing = 0;
+    int Pins = 0;
+    int PinSquare[8] = {};
+    int PinStep[8] = {};       // from the own king toward the pinned piece
+    int Uncovers = 0;
+    int UncoverSquare[8] = {};
+    int UncoverStep[8] = {};   // from the other king toward the piece that would uncover check
+    // The cells from which a piece would attack the other king on the present board, one bit
+    // per cell: the squares of its diagonals and of its ranks and files up to and including
+    // the first piece, and its knight squares.
+    CellSet DiagonalChecks, StraightChecks, KnightChecks;
+};
+
+inline int StepFor(const int (&squares)[8], const int (&steps)[8], int count, int sq) {
+    for (int i = 0; i < count; ++i) {
+        if (squares[i] == sq) return steps[i];
+    }
+    return 0;
+}
+
+// Colour-dependent tests, written for White (Sign +1) and mirrored for Black (Sign -1).
+template <bool White>
+struct Side {
+    static constexpr int Sign = White ? 1 : -1;
+    static bool Own(int cell) { return White ? (cell >= 1 && cell <= 6) : cell < 0; }
+    static bool Enemy(int cell) { return White ? cell < 0 : (cell >= 1 && cell <= 9); }
+    static bool MayEnter(int cell) { return White ? cell < 1 : (cell >= 0 && cell <= 9); }
+    static bool Promotes(int to) { return White ? to > 90 : to < 30; }
+};
+
+inline int FirstOccupied(const int8_t* board, int from, int step) {
+    int sq = from + step;
+    while (board[sq] == Empty) sq += step;
+    return sq;
+}
+
+// Whether a piece of `kind` (its colour taken off) moves along lines of the direction of
+// `step`: a queen along all, a bishop along diagonals, a rook along ranks and files.
+inline bool SlidesAlong(int kind, int step) {
+    return kind == Queen || kind == (IsDiagonal(step) ? Bishop : Rook);
+}
+
+// Whether the enemy of `White` attacks `target` on the current board (the full test: the
+// enemy king next door counts).
+template <bool White>
+bool AttackedByEnemy(const int8_t* board, int target) {
+    constexpr int s = Side<White>::Sign;
+    for (int step : KingSteps) {
+        const int cell = board[FirstOccupied(board, target, step)];
+        if (cell != OffBoard && -cell * s > 0 && SlidesAlong(-cell * s, step)) return true;
+        if (board[target + step] == -King * s) return true;
+    }
+    for (int jump : KnightJumps) {
+        if (board[target + jump] == -Knight * s) return true;
+    }
+    // An enemy pawn attacks from the squares ahead of the target, seen from the mover's side.
+    return board[target + 9 * s] == -Pawn * s || board[target + 11 * s] == -Pawn * s;
+}
+
+// Looks along the lines from both kings.  False when the mover is in check, or when the other
+// king is already attacked by the mover without any move: both are left to the plain path.
+template <bool White>
+bool LookAround(const int8_t* board, Lookout& look) {
+    constexpr int s = Side<White>::Sign;
+    const int king = White ? Pos.WhiteKingSquare : Pos.BlackKingSquare;
+    const int ek = White ? Pos.BlackKingSquare : Pos.WhiteKingSquare;
+    look.OwnKing = king;
+    look.EnemyKing = ek;
+
+    // The own king: a slider on one of its lines checks it, or pins the first own piece.
+    for (int step : KingSteps) {
+        const int first = FirstOccupied(board, king, step);
+        const int cell = board[first];
+        if (cell == OffBoard) continue;
+        if (!Side<White>::Own(cell)) {
+            if (SlidesAlong(-cell * s, step)) return false;
+            continue;
+        }
+        const int beyond = board[FirstOccupied(board, first, step)];
+        if (beyond != OffBoard && -beyond * s > 0 && SlidesAlong(-beyond * s, step)) {
+            look.PinSquare[look.Pins] = first;
+            look.PinStep[look.Pins++] = step;
+        }
+    }
+    for (int step : KingSteps) {
+        if (board[king + step] == -King * s) return false;
+    }
+    for (int jump : KnightJumps) {
+        if (board[king + jump] == -Knight * s) return false;
+    }
+    if (board[king + 9 * s] == -Pawn * s || board[king + 11 * s] == -Pawn * s) return false;
+
+    // The other king: its lines give the squares a slider would check from, and the own pieces
+    // that stand between it and an own slider.
+    for (int step : KingSteps) {
+        CellSet& checks = IsDiagonal(step) ? look.DiagonalChecks : look.StraightChecks;
+        int first = ek + step;
+        for (; board[first] == Empty; first += step) checks.Add(first);
+        const int cell = board[first];
+        if (cell == OffBoard) continue;
+        checks.Add(first);   // a capture there checks too
+        if (!Side<White>::Own(cell)) continue;
+        if (SlidesAlong(cell * s, step)) return false;   // already attacked
+        const int beyond = board[FirstOccupied(board, first, step)];
+        if (Side<White>::Own(beyond) && SlidesAlong(beyond * s, step)) {
+            look.UncoverSquare[look.Uncovers] = first;
+            look.UncoverStep[look.Uncovers++] = step;
+        }
+    }
+    for (int jump : KnightJumps) {
+        if (board[ek + jump] == Knight * s) return false;
+        look.KnightChecks.Add(ek + jump);
+    }
+    return board[ek - 9 * s] != Pawn * s && board[ek - 11 * s] != Pawn * s;
+}
+
+// Whether a slider of `kind` arriving on `to` attacks the king on `ek`; the square it left,
+// `from`, counts as empty.
+inline bool SliderChecks(const int8_t* board, int kind, int from, int to, int ek) {
+    const int step = Lines.Step[to][ek];
+    if (step == 0 || !SlidesAlong(kind, step)) return false;
+    for (int sq = to + step; sq != ek; sq += step) {
+        if (board[sq] != Empty && sq != from) return false;
+    }
+    return true;
+}
+
+// The generation of one side: the piece on `From`, its pin and uncovering lines, the list.
+template <bool White>
+struct QuickGen {
+    using S = Side<White>;
+    static constexpr int Sign = S::Sign;
+
+    int8_t* Cells;
+    GenState& State;
+    // The ply's entries 1.. and their count, kept here and stored in the list at the end, so
+    // that the count stays in a register instead of being reloaded after every store.
+    Move* Out;
+    int Count = 0;
+    Lookout Look;
+    int From = 0;
+    int PinStep = 0;       // 0: the piece may go anywhere
+    int UncoverStep = 0;   // 0: leaving From uncovers nothing
+
+    QuickGen(int8_t* board, GenState& state)
+        : Cells(board), State(state), Out(&Pos.MoveList[state.Ply].Moves[1]) {}
+
+    void Select(int from) {
+        From = from;
+        State.GenSquare = static_cast<Square>(from);
+        PinStep = Look.Pins == 0 ? 0 : StepFor(Look.PinSquare, Look.PinStep, Look.Pins, from);
+        UncoverStep = Look.Uncovers == 0 ? 0 : StepFor(Look.UncoverSquare, Look.UncoverStep, Look.Uncovers, from);
+    }
+
+    bool Uncovers(int to) const { return UncoverStep != 0 && Lines.Step[Look.EnemyKing][to] != UncoverStep; }
+
+    void Store(int to, bool checks) {
+        const int captured = Cells[to];
+        Keep(to, checks ? 1 : (captured < 0 ? -captured : captured));
+    }
+
+    void Keep(int to, int score) {
+        Move entry;
+        entry.From = static_cast<uint8_t>(From);
+        entry.To = static_cast<uint8_t>(to);
+        entry.Score = static_cast<uint8_t>(score);
+        std::memcpy(Out + Count++, &entry, sizeof entry);
+    }
+
+    // What AddMove does, with the count kept here: make, check test, keep with its score, unmake.
+    void MakeAndTest(int to) {
+        MakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
+        if (!InCheck(State) && Count < MaxMoves) {
+            const int captured = State.CapturedPiece;
+            Keep(to, State.GivesCheck ? 1 : (captured < 0 ? -captured : captured));
+        }
+        UnmakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
+    }
+
+    void Finish() const {
+        Pos.MoveList[State.Ply].Count = static_cast<int16_t>(Count);
+    }
+
+    bool PinAllows(int to) const { return PinStep == 0 || Lines.Step[Look.OwnKing][to] == PinStep; }
+
+    // A move of a knight, bishop, rook or queen.  A slider cannot check along the line through
+    // its own square by moving along it: it would have checked already, which LookAround
+    // leaves to the plain path.  So the marks of the present board tell its checks.
+    void Emit(int to, int kind) {
+        if (!PinAllows(to) || Count >= MaxMoves) return;
+        bool checks = Uncovers(to);
+        if (!checks) {
+            switch (kind) {
+                case Knight: checks = Look.KnightChecks.Has(to); break;
+                case Bishop: checks = Look.DiagonalChecks.Has(to); break;
+                case Rook: checks = Look.StraightChecks.Has(to); break;
+                default: checks = Look.DiagonalChecks.Has(to) || Look.StraightChecks.Has(to); break;
+            }
+        }
+        Store(to, checks);
+    }
+
+    template <int N>
+    void Slides(int kind, const int (&steps)[N]) {
+        for (int step : steps) {
+            int t = From;
+            while (Cells[t + step] == Empty) {
+                t += step;
+                Emit(t, kind);
+            }
+            if (S::Enemy(Cells[t + step])) Emit(t + step, kind);
+        }
+    }
+
+    void KnightMoves() {
+        if (PinStep != 0) return;   // a pinned knight can never stay on its line
+        const int (&jumps)[8] = White ? WhiteKnightJumps : BlackKnightJumps;
+        for (int jump : jumps) {
+            if (S::MayEnter(Cells[From + jump])) Emit(From + jump, Knight);
+        }
+    }
+
+    // A pawn checks from its own two squares.  A new queen may check along the line through
+    // the square the pawn just left, which the marks of the present board do not show.
+    void PawnTo(int to) {
+        if (!PinAllows(to) || Count >= MaxMoves) return;
+        const int ek = Look.EnemyKing;
+        bool checks = Uncovers(to);
+        if (S::Promotes(to)) {
+            checks = checks || SliderChecks(Cells, Queen, From, to, ek);
+        } else {
+            checks = checks || ek == to + 9 * Sign || ek == to + 11 * Sign;
+        }
+        Store(to, checks);
+    }
+
+    void PawnMoves() {
+        const int s = From;
+        const int target = Pos.EnPassantTarget[State.Ply];
+        // En passant moves two pieces of different colours: the plain filter decides.
+        if (s + 11 * Sign == target) {
+            State.EnPassantTry = true;
+            MakeAndTest(s + 11 * Sign);
+        } else if (s + 9 * Sign == target) {
+            State.EnPassantTry = true;
+            MakeAndTest(s + 9 * Sign);
+        }
+        State.EnPassantTry = false;
+        const int ahead = s + 10 * Sign;
+        if ((White ? s < 40 : s > 80) && Cells[ahead] == Empty && Cells[ahead + 10 * Sign] == Empty) {
+            PawnTo(ahead + 10 * Sign);
+        }
+        if (Cells[ahead] == Empty) PawnTo(ahead);
+        // Captures toward the a-file first: White +9 then +11, Black -11 then -9.
+        const int first = White ? s + 9 : s - 11;
+        const int second = White ? s + 11 : s - 9;
+        if (S::Enemy(Cells[first])) PawnTo(first);
+        if (S::Enemy(Cells[second])) PawnTo(second);
+    }
+
+    // One king step; it only needs its arrival square free of attack, with the king lifted
+    // off its square so that it cannot hide behind itself.
+    void KingStep(int to) {
+        if (!S::MayEnter(Cells[to]) || Count >= MaxMoves) return;
+        Cells[From] = Empty;
+        const bool attacked = AttackedByEnemy<White>(Cells, to);
+        Cells[From] = static_cast<int8_t>(King * Sign);
+        if (!attacked) Store(to, Uncovers(to));
+    }
+
+    // The steps toward the rooks record whether the king may pass over those squares.
+    void KingMoves() {
+        const int s = From;
+        const int towardH = White ? 1 : -1;   // the first step tried; Black starts toward a8
+        State.SavedCount = static_cast<int16_t>(Count);
+        KingStep(s + towardH);
+        (White ? State.KingSideStepOK : State.QueenSideStepOK) = Count > State.SavedCount;
+        KingStep(s + 9 * towardH);
+        KingStep(s + 10 * towardH);
+        KingStep(s + 11 * towardH);
+        State.SavedCount = static_cast<int16_t>(Count);
+        KingStep(s - towardH);
+        (White ? State.QueenSideStepOK : State.KingSideStepOK) = Count > State.SavedCount;
+        KingStep(s - 9 * towardH);
+        KingStep(s - 10 * towardH);
+        KingStep(s - 11 * towardH);
+        Castle();
+    }
+
+    // The mover is not in check on this path.  The castling move itself is made and tested,
+    // which moves the rook too and rejects an attacked arrival square.
+    void Castle() {
+        const int home = White ? 26 : 96;
+        const int corner = White ? 0 : 70;   // offset of the back rank
+        if (From != home) return;
+        if (White ? Pos.WhiteKingMoved : Pos.BlackKingMoved) return;
+        const int rook = Rook * Sign;
+        const bool queenSideMoved = White ? Pos.WhiteRookA1Moved : Pos.BlackRookA8Moved;
+        const bool kingSideMoved = White ? Pos.WhiteRookH1Moved : Pos.BlackRookH8Moved;
+        if (!queenSideMoved && State.QueenSideStepOK && Cells[22 + corner] == rook && Cells[23 + corner] == Empty &&
+            Cells[24 + corner] == Empty && Cells[25 + corner] == Empty) {
+            MakeAndTest(home - 2);
+        }
+        if (!kingSideMoved && State.KingSideStepOK && Cells[29 + corner] == rook && Cells[28 + corner] == Empty &&
+            Cells[27 + corner] == Empty) {
+            MakeAndTest(home + 2);
+        }
+    }
+
+    void Piece(int from, int kind) {
+        Select(from);
+        switch (kind) {
+            case King: KingMoves(); break;
+            case Queen: Slides(Queen, QueenSteps); break;
+            case Rook: Slides(Rook, RookSteps); break;
+            case Bishop: Slides(Bishop, BishopSteps); break;
+            case Knight: KnightMoves(); break;
+            default: PawnMoves(); break;
+        }
+    }
+
+    // White's pieces from h8 toward a1, Black's from a1 toward h8, eight cells at a time:
+    // a word of cells tells at once which of them hold a piece of the side.
+    void Scan() {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (White) {
+                for (int base = 94; base >= 22; base -= 8) {
+                    for (uint64_t own = OwnMask(base); own != 0;) {
+                        const int bit = 63 - std::countl_zero(own);
+                        own ^= uint64_t{1} << bit;
+                        const int sq = base + bit / 8;
+                        Piece(sq, Cells[sq] * Sign);
+                    }
+                }
+            } else {
+                for (int base = 22; base <= 94; base += 8) {
+                    for (uint64_t own = OwnMask(base); own != 0; own &= own - 1) {
+                        const int sq = base + std::countr_zero(own) / 8;
+                        Piece(sq, Cells[sq] * Sign);
+                    }
+                }
+            }
+        } else {
+            for (int i = 0; i < 78; ++i) {
+                const int sq = White ? 99 - i : 22 + i;
+                if (S::Own(Cells[sq])) Piece(sq, Cells[sq] * Sign);
+            }
+        }
+    }
+
+    // The top bit of byte k is set when cell base + k holds a piece of the side (cells 100 and
+    // 101, read with the last word, hold OffBoard).
+    uint64_t OwnMask(int base) const {
+        constexpr uint64_t high = 0x8080808080808080u;
+        uint64_t word;
+        std::memcpy(&word, Cells + base, sizeof word);
+        if (!White) return word & high;                         // negative cells
+        const uint64_t low = word & ~high;                       // each byte 0..127, no carries below
+        const uint64_t belowSeven = ~(low + 0x7979797979797979u) & high;
+        const uint64_t aboveZero = (low + 0x7F7F7F7F7F7F7F7Fu) & high;
+        return belowSeven & aboveZero & ~word;                   // 1..6 and not negative
+    }
+};
+
+template <bool White>
+bool Generate(GenState& state) {
+    QuickGen<White> gen(Pos.GameBoard.data(), state);
+    if (!LookAround<White>(gen.Cells, gen.Look)) return false;
+    gen.Scan();
+    gen.Finish();
+    return true;
+}
+
+}  // namespace
+
+bool GenerateQuickly(GenState& state) { return state.White ? Generate<true>(state) : Generate<false>(state); }
+
+}  // namespace zamu

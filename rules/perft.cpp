@@ -1,0 +1,128 @@
+// Played-game moves that can be taken back, and the count of legal move sequences built on them.
+#include "rules/perft.h"
+
+#include "rules/movegen.h"
+
+namespace zamu {
+
+namespace {
+
+void SaveFlags(bool (&flags)[6]) {
+    flags[0] = Pos.WhiteKingMoved;
+    flags[1] = Pos.WhiteRookA1Moved;
+    flags[2] = Pos.WhiteRookH1Moved;
+    flags[3] = Pos.BlackKingMoved;
+    flags[4] = Pos.BlackRookA8Moved;
+    flags[5] = Pos.BlackRookH8Moved;
+}
+
+void RestoreFlags(const bool (&flags)[6]) {
+    Pos.WhiteKingMoved = flags[0];
+    Pos.WhiteRookA1Moved = flags[1];
+    Pos.WhiteRookH1Moved = flags[2];
+    Pos.BlackKingMoved = flags[3];
+    Pos.BlackRookA8Moved = flags[4];
+    Pos.BlackRookH8Moved = flags[5];
+}
+
+// A move that starts or ends on a corner takes that rook's castling away for good, and any
+// king move the king's; the flags are only ever set.
+void SetCastlingFlags(int piece, Square from, Square to) {
+    if (piece == King) Pos.WhiteKingMoved = true;
+    if (piece == -King) Pos.BlackKingMoved = true;
+    if (from == 22 || to == 22) Pos.WhiteRookA1Moved = true;
+    if (from == 29 || to == 29) Pos.WhiteRookH1Moved = true;
+    if (from == 92 || to == 92) Pos.BlackRookA8Moved = true;
+    if (from == 99 || to == 99) Pos.BlackRookH8Moved = true;
+}
+
+// The castling rook's squares for a king move, or false when the move is not castling.
+bool CastlingRook(int piece, Square from, Square to, Square& rookFrom, Square& rookTo) {
+    if (piece == King && from == 26 && to == 28) { rookFrom = 29; rookTo = 27; return true; }
+    if (piece == King && from == 26 && to == 24) { rookFrom = 22; rookTo = 25; return true; }
+    if (piece == -King && from == 96 && to == 98) { rookFrom = 99; rookTo = 97; return true; }
+    if (piece == -King && from == 96 && to == 94) { rookFrom = 92; rookTo = 95; return true; }
+    return false;
+}
+
+// The square of the pawn taken by a pawn's diagonal step onto an empty square, else 0.
+Square EnPassantVictim(int piece, Square from, Square to, int captured) {
+    if (captured != Empty) return 0;
+    if (piece == Pawn && to - from == 11) return static_cast<Square>(from + 1);
+    if (piece == Pawn && to - from == 9) return static_cast<Square>(from - 1);
+    if (piece == -Pawn && from - to == 11) return static_cast<Square>(from - 1);
+    if (piece == -Pawn && from - to == 9) return static_cast<Square>(from + 1);
+    return 0;
+}
+
+}  // namespace
+
+void MakeGameMove(Square from, Square to, int16_t ply, GameMoveUndo& undo) {
+    Board& board = Pos.GameBoard;
+    int piece = board[from];
+    undo.From = from;
+    undo.To = to;
+    undo.Moved = static_cast<int8_t>(piece);
+    undo.Captured = board[to];
+    undo.OldEnPassant = Pos.EnPassantTarget[ply + 1];
+    undo.OldWhiteKing = Pos.WhiteKingSquare;
+    undo.OldBlackKing = Pos.BlackKingSquare;
+    SaveFlags(undo.OldFlags);
+
+    board[from] = Empty;
+    Pos.EnPassantTarget[ply + 1] = 0;
+    SetCastlingFlags(piece, from, to);
+
+    undo.RookFrom = undo.RookTo = 0;
+    if (CastlingRook(piece, from, to, undo.RookFrom, undo.RookTo)) {
+        board[undo.RookTo] = board[undo.RookFrom];
+        board[undo.RookFrom] = Empty;
+    }
+
+    if (piece == Pawn && to > 90) piece = Queen;
+    if (piece == -Pawn && to < 30) piece = -Queen;
+
+    if (piece == Pawn && to - from == 20) Pos.EnPassantTarget[ply + 1] = static_cast<int16_t>(to - 10);
+    if (piece == -Pawn && from - to == 20) Pos.EnPassantTarget[ply + 1] = static_cast<int16_t>(to + 10);
+
+    undo.EnPassantVictim = EnPassantVictim(piece, from, to, undo.Captured);
+    if (undo.EnPassantVictim != 0) board[undo.EnPassantVictim] = Empty;
+
+    board[to] = static_cast<int8_t>(piece);
+    if (piece == King) Pos.WhiteKingSquare = to;
+    if (piece == -King) Pos.BlackKingSquare = to;
+}
+
+void UnmakeGameMove(const GameMoveUndo& undo, int16_t ply) {
+    Board& board = Pos.GameBoard;
+    board[undo.From] = undo.Moved;
+    board[undo.To] = undo.Captured;
+    if (undo.RookFrom != 0) {
+        board[undo.RookFrom] = board[undo.RookTo];
+        board[undo.RookTo] = Empty;
+    }
+    if (undo.EnPassantVictim != 0) board[undo.EnPassantVictim] = static_cast<int8_t>(-undo.Moved);
+    Pos.EnPassantTarget[ply + 1] = undo.OldEnPassant;
+    Pos.WhiteKingSquare = undo.OldWhiteKing;
+    Pos.BlackKingSquare = undo.OldBlackKing;
+    RestoreFlags(undo.OldFlags);
+}
+
+uint64_t Perft(bool white, int depth, int16_t ply) {
+    if (depth <= 0) return 1;
+    if (ply < 1 || ply + depth - 1 >= PlyEntries) return 0;   // deeper than the per-ply tables
+    GenerateMoves(white, ply);
+    const PlyMoveList& list = Pos.MoveList[ply];
+    if (list.Count <= 0) return 0;
+    if (depth == 1) return static_cast<uint64_t>(list.Count);   // every listed move is legal
+    uint64_t total = 0;
+    GameMoveUndo undo;
+    for (int i = 1; i <= list.Count; ++i) {
+        MakeGameMove(list.Moves[i].From, list.Moves[i].To, ply, undo);
+        total += Perft(!white, depth - 1, static_cast<int16_t>(ply + 1));
+        UnmakeGameMove(undo, ply);
+    }
+    return total;
+}
+
+}  // namespace zamu

@@ -1,0 +1,76 @@
+// The thinking clock and the time poll that every move generation runs first.
+#include <cstdint>
+#include <cstdio>
+
+#include "control/settings.h"
+#include "search/search.h"
+#include "search/think_internal.h"
+
+namespace zamu {
+
+namespace {
+
+constexpr int BatchSize = 137;           // positions per batch of the poll
+constexpr int RedrawEvery = 17;          // the count on screen moves every 17 batches
+constexpr double KeyStopAfter = 30.0;    // a key stops the search only after this much thinking
+constexpr double LimitsFromLevel = 0.5;  // the in-search time limits need a Level above this
+constexpr double HardLimitFactor = 2.5;
+constexpr double MatePhaseShare = 3.5;   // the mate hunt gets Level / 3.5
+
+long Hundredths(long hour, const TimeOfDay& t) {
+    return ((hour * 60 + t.Minute) * 60 + t.Second) * 100L + t.Hundredths;
+}
+
+}  // namespace
+
+// Seconds since the start of Think; the clock may have passed midnight once.  Counted in
+// whole hundredths, so a difference of exactly two seconds is exactly 2.0.
+double ElapsedTime() {
+    const TimeOfDay now = GetTime();
+    const TimeOfDay& start = Srch.SearchStartTime;
+    long hour = now.Hour;
+    if (hour < start.Hour) hour += 24;
+    return static_cast<double>(Hundredths(hour, now) - Hundredths(start.Hour, start)) / 100.0;
+}
+
+void AddBatchToNodeCount() {
+    const uint32_t sum = static_cast<uint32_t>(Srch.NodeCount) + static_cast<uint32_t>(Srch.NodeBatch);
+    Srch.NodeCount = static_cast<int32_t>(sum);
+    Srch.NodeBatch = 0;
+}
+
+void ShowPositionsCount() {
+    SetColor(0);
+    OutTextXY(455, 455, Srch.PositionsText);
+    char text[32];
+    std::snprintf(text, sizeof text, "%d positions", static_cast<int>(Srch.NodeCount));
+    Srch.PositionsText = text;
+    SetColor(9);
+    OutTextXY(455, 455, Srch.PositionsText);
+}
+
+void PollTime() {
+    if (++Srch.NodeBatch < BatchSize) return;
+    AddBatchToNodeCount();
+
+    if (Srch.NodeCount % RedrawEvery == 0) {
+        ShowPositionsCount();
+        // The key is left in the keyboard buffer for the game to read.
+        if (KeyPressed() && ElapsedTime() > KeyStopAfter) Srch.StopSearch = true;
+    }
+    const double level = Game.Level;
+    // Soft limit: the time per move, unless a mate was found in this game.
+    if (ElapsedTime() > level && !Game.ExtendedTime && Game.MateDepth == 0 && level > LimitsFromLevel)
+        Srch.StopSearch = true;
+    // Hard limit, also with ExtendedTime.
+    if (ElapsedTime() > HardLimitFactor * level && Game.MateDepth == 0 && level > LimitsFromLevel)
+        Srch.StopSearch = true;
+    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Game.ExtendedTime && Game.MateDepth == 0)
+        Srch.StopSearch = true;
+
+    // The engine adapter's stop request and deadline.
+    if (Srch.ExternalStop.load(std::memory_order_relaxed)) Srch.StopSearch = true;
+    if (Srch.Deadline > 0 && ElapsedTime() >= Srch.Deadline) Srch.StopSearch = true;
+}
+
+}  // namespace zamu

@@ -1,0 +1,168 @@
+// The recursive search below the root: minimax on White's scale (White maximises, Black
+// minimises, no negation), with the line's evaluation built up move by move.
+#include "search/search.h"
+
+#include "control/settings.h"
+#include "rules/movegen.h"
+#include "search/line_move.h"
+
+namespace zamu {
+
+namespace {
+
+using namespace line;
+
+constexpr int CheckPass = 1;
+constexpr int QuietPass = 7;
+
+// The pass in which a move is tried: checks first, then captures from the queen down (a pawn
+// about to promote goes with the queen captures), quiet moves last; quiet evasions go with
+// the pawn captures.
+int MoveClass(const Move& move, bool white, bool checked) {
+    int moveClass = move.Score;
+    if (moveClass == 0) moveClass = checked ? 6 : QuietPass;
+    const int8_t piece = Pos.GameBoard[move.From];
+    if (white ? (piece == WhitePawn && move.From > 80) : (piece == BlackPawn && move.From < 40))
+        moveClass = 2;
+    return moveClass;
+}
+
+// The last two plies of a normal iteration try only checks, captures and promotions.
+bool InSelectiveZone(int ply) {
+    return Game.MateDepth == 0 && !Srch.MatePhase && ply > Srch.MaxDepth - 2;
+}
+
+// Terms added when the move is on the board, before the replies are generated.
+void AddMoveTerms(const LineMove& m, int ply, bool checkingPass) {
+    int change = CaptureTerm(m, LineCaptureValue);
+    if (checkingPass) change += m.Piece > 0 ? 15 : -15;
+    if (ply < 5) change += DoubledPawnTerm(m);
+    if (m.Captured != Empty) {
+        // Trading pieces helps the side that is ahead.
+        if (Srch.MaterialBalance > 250) change += 3;
+        if (Srch.MaterialBalance < -250) change -= 3;
+    }
+    if (ply == Srch.MaxDepth) {
+        // A lone king is driven toward the edge.
+        if (Srch.LoneWhiteKing) change -= LoneKingDistance(Pos.WhiteKingSquare);
+        if (Srch.LoneBlackKing) change += LoneKingDistance(Pos.BlackKingSquare);
+    }
+    if (m.Piece == WhitePawn && m.To > 90) change += 750;
+    if (m.Piece == BlackPawn && m.To < 30) change -= 750;
+    Srch.RunningEval += change;
+}
+
+// Terms that need the replies: the piece left en prise at the last ply, and mobility in
+// shallow iterations.
+void AddReplyTerms(const LineMove& m, int ply, int16_t replies) {
+    if (ply >= Srch.MaxDepth && replies >= 1)
+        Srch.RunningEval += HangingTerm(m, ply + 1, LineHangingValue);
+    if (Srch.MaxDepth < 3) Srch.RunningEval += m.Piece > 0 ? -replies : replies;
+}
+
+// The mate hunt follows only attacking moves that leave the defender one or two replies.
+int MateReplyLimit(int ply) {
+    if (Srch.LoneWhiteKing || Srch.LoneBlackKing) return 1;
+    return (!Srch.NarrowMateSearch && ply == 3) ? 2 : 1;
+}
+
+int16_t MoveValue(bool white, int ply, const Move& entry, int16_t replies) {
+    const bool checks = entry.Score == 1;
+    if (!Srch.MatePhase) {
+        if (replies < 1 || ply == Srch.MaxDepth) return Srch.RunningEval;
+        return Search(!white, static_cast<int16_t>(ply + 1), checks);
+    }
+    const bool tooManyReplies = replies > MateReplyLimit(ply) && ply % 2 == 1;
+    if (tooManyReplies) return white ? -28400 : 28400;
+    if (replies < 1 || ply == Srch.MaxDepth) return Srch.RunningEval;
+    return Search(!white, static_cast<int16_t>(ply + 1), checks);
+}
+
+// Plays one move, scores it (recursing when the line goes on) and takes it back.
+int16_t TryMove(bool white, int ply, const Move& entry, bool checkingPass) {
+    const int nextPly = ply + 1;
+    LineMove m = StartMove(entry);
+    Pos.EnPassantTarget[nextPly] = 0;
+    const int16_t savedEval = Srch.RunningEval;
+    Pos.GameBoard[m.From] = Empty;
+    PlaceMove(m, nextPly);
+    if (!Srch.MatePhase) AddMoveTerms(m, ply, checkingPass);
+
+    GenerateMoves(!white, static_cast<int16_t>(nextPly));
+    const int16_t replies = Pos.MoveList[nextPly].Count;
+    if (!Srch.MatePhase) AddReplyTerms(m, ply, replies);
+    ScoreGameEnd(white, ply, replies);
+
+    const int16_t value = MoveValue(white, ply, entry, replies);
+    TakeBack(m, nextPly);
+    Srch.RunningEval = savedEval;
+    return value;
+}
+
+// A forced mate always cuts; otherwise the bound is the best of the ply above, at ply 2 the
+// root's best with a margin of 40 points.
+bool CutsOff(bool white, int ply, int best) {
+    if (white ? best > 29900 : best < -29900) return true;
+    if (Srch.MatePhase) return false;
+    if (ply == 2) return white ? best - 40 > Srch.PlyBest[1] : best + 40 < Srch.PlyBest[1];
+    return white ? best >= Srch.PlyBest[ply - 1] : best <= Srch.PlyBest[ply - 1];
+}
+
+// The bound this ply gives the ply below it.
+void RaisePlyBest(bool white, int ply, int best) {
+    if (Srch.MatePhase || ply >= Srch.MaxDepth) return;
+    int16_t& plyBest = Srch.PlyBest[ply];
+    if (white ? plyBest < best : plyBest > best) plyBest = static_cast<int16_t>(best);
+}
+
+// The pass of every entry of a node's list, worked out once for the seven passes.
+struct NodeClasses {
+    uint8_t Of[MaxMoves + 1];
+    unsigned Present = 0;      // bit p: some entry belongs to pass p
+    bool HasQuietMove = false;
+
+    NodeClasses(const PlyMoveList& list, bool white, bool checked) {
+        for (int i = 1; i <= list.Count; ++i) {
+            Of[i] = static_cast<uint8_t>(MoveClass(list.Moves[i], white, checked));
+            Present |= 1u << Of[i];
+            HasQuietMove |= list.Moves[i].Score == 0;
+        }
+    }
+    bool Empty(int pass) const { return !(Present & (1u << pass)); }
+};
+
+}  // namespace
+
+int16_t Search(bool white, int16_t ply, bool checked) {
+    const PlyMoveList& list = Pos.MoveList[ply];
+    const bool selective = InSelectiveZone(ply);
+    const NodeClasses classes(list, white, checked);
+
+    int best = white ? -32000 : 32000;
+    // Stand-pat: in the selective zone a side with a quiet move may decline every forcing one.
+    if (selective && classes.HasQuietMove) best = Srch.RunningEval;
+    Srch.PlyBest[ply] = white ? -31000 : 31000;
+
+    const int lastPass = selective ? 6 : QuietPass;
+    bool cut = false;
+    for (int pass = 1; pass <= lastPass && !cut; ++pass) {
+        if (classes.Empty(pass)) {
+            // Such a pass only looks at the entries; a stop ends it after the first one.
+            if (Srch.StopSearch) break;
+            continue;
+        }
+        for (int i = 1; i <= list.Count; ++i) {
+            if (classes.Of[i] == pass) {
+                const int value = TryMove(white, ply, list.Moves[i], pass == CheckPass);
+                if (white ? value > best : value < best) best = value;
+                cut = CutsOff(white, ply, best);
+                RaisePlyBest(white, ply, best);
+            }
+            if (cut || Srch.StopSearch) break;
+        }
+        if (Srch.StopSearch) break;
+    }
+    return static_cast<int16_t>(best);
+}
+
+}  // namespace zamu

@@ -1,0 +1,13 @@
+// What the time poll and the think driver share.  Private to search/.
+#pragma once
+
+namespace zamu {
+
+// Erases the positions count at (455, 455) and draws NodeCount in its place.
+void ShowPositionsCount();
+
+// NodeCount += NodeBatch; NodeBatch := 0.  A count past the 32-bit range (a very long think)
+// wraps around instead of overflowing.
+void AddBatchToNodeCount();
+
+}  // namespace zamu

@@ -1,0 +1,73 @@
+// A UCI session on the fake backend: commands go straight to the dispatcher and the answers
+// are collected as lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "control/settings.h"
+#include "search/search.h"
+#include "tests/support/fake_backend.h"
+#include "uci/uci.h"
+
+namespace zamu::uci_test {
+
+class UciSession : public ::testing::Test {
+protected:
+    void SetUp() override {
+        backend = &testing::InstallFakeBackend();
+        ResetUciState();
+        Uci.Capture = &output;
+        StartEngine();
+        // Most tests look at searches; the book's own tests turn it on again.
+        Dispatch("setoption name OwnBook value false");
+        output.clear();
+    }
+
+    void TearDown() override {
+        Uci.Capture = nullptr;
+        ResetUciState();
+        Srch.IterationDone = nullptr;
+    }
+
+    // Runs the command lines and returns the answer lines they produced.
+    std::vector<std::string> Run(const std::string& commands) {
+        output.clear();
+        std::istringstream in(commands);
+        for (std::string line; std::getline(in, line);) Dispatch(line);
+        return Lines(output);
+    }
+
+    static std::vector<std::string> Lines(const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+
+    static bool StartsWith(const std::string& text, const std::string& prefix) {
+        return text.compare(0, prefix.size(), prefix) == 0;
+    }
+
+    static int CountStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+        int n = 0;
+        for (const std::string& line : lines) n += StartsWith(line, prefix);
+        return n;
+    }
+
+    static std::string LastStartingWith(const std::vector<std::string>& lines, const std::string& prefix) {
+        for (auto it = lines.rbegin(); it != lines.rend(); ++it)
+            if (StartsWith(*it, prefix)) return *it;
+        return "";
+    }
+
+    static Square At(const char* name) { return SquareOf(name[0] - 'a' + 1, name[1] - '0'); }
+
+    testing::FakeBackend* backend = nullptr;
+    std::string output;
+};
+
+}  // namespace zamu::uci_test

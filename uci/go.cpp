@@ -1,0 +1,227 @@
+// go: a book move, a forced move, or the think driver within the time the GUI gave.
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "book/book.h"
+#include "control/settings.h"
+#include "rules/movegen.h"
+#include "search/search.h"
+#include "uci/uci.h"
+
+namespace zamu {
+
+namespace {
+
+constexpr int MateThreshold = 29900;
+constexpr int RootMateScore = 30000;
+constexpr int MaxMateMoves = 30;        // mate phase and normal phase stay within 60 plies
+constexpr int MaxPerftDepth = 60;       // the per-ply tables hold the plies of the count
+
+// A number of a go field; huge values are held at the type's end, negative times count as 0.
+bool ParseNumber(const std::string& text, long long& value) {
+    long long n = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (error == std::errc::result_out_of_range) {
+        n = text[0] == '-' ? LLONG_MIN : LLONG_MAX;
+    } else if (error != std::errc() || end != text.data() + text.size()) {
+        return false;
+    }
+    value = n;
+    return true;
+}
+
+int ToInt(long long n) { return static_cast<int>(std::clamp<long long>(n, 0, INT_MAX)); }
+
+bool IsGoWord(const std::string& word) {
+    static constexpr const char* words[] = {"wtime", "btime", "winc", "binc", "movestogo",
+        "movetime", "depth", "nodes", "mate", "perft", "infinite", "ponder", "searchmoves"};
+    return std::find_if(std::begin(words), std::end(words),
+                        [&](const char* w) { return word == w; }) != std::end(words);
+}
+
+bool Better(int16_t a, int16_t b, bool white) { return white ? a > b : a < b; }
+
+// The root entry with the best score; the first of equal ones.
+int BestRootEntry(bool white) {
+    int count = Pos.MoveList[1].Count, best = 1;
+    for (int i = 2; i <= count; ++i)
+        if (Better(Srch.RootScore[i], Srch.RootScore[best], white)) best = i;
+    return best;
+}
+
+bool IsListedAtRoot(Square from, Square to) {
+    const PlyMoveList& list = Pos.MoveList[1];
+    for (int i = 1; i <= list.Count; ++i)
+        if (list.Moves[i].From == from && list.Moves[i].To == to) return true;
+    return false;
+}
+
+// The book answers only in a game reached from the initial position by the moves of
+// `position` with the squares as the book spells them (no underpromotion).
+bool BookMove(std::string& move) {
+    if (!Uci.Options.OwnBook || !Uci.Line.FromStart || Uci.Line.Underpromoted || !Game.InBook)
+        return false;
+    Game.BookOn = true;
+    Square from = 0, to = 0;
+    bool found = ProbeBook(from, to) && IsListedAtRoot(from, to);
+    if (!found) {
+        Game.InBook = false;      // the first miss leaves the book for the rest of the game
+        return false;
+    }
+    move = UciMoveText(from, to);
+    return true;
+}
+
+// Mate in n for the side to move.  The think driver takes one move off a White mate problem
+// after its first turn (the game keeps the problem's count); a GUI asks anew every time.
+int16_t MateDepthFor(int mateMoves, bool white) {
+    int n = std::clamp(mateMoves, 1, Uci.Caps.Quick ? 1 : MaxMateMoves);
+    if (white && Game.MoveNumber > 1) ++n;
+    return static_cast<int16_t>(n);
+}
+
+int DepthLimitFor(const GoLimits& limits) {
+    int depth = std::max(limits.Depth, 0);
+    if (Uci.Caps.MaxSearchDepth > 0)
+        depth = depth > 0 ? std::min(depth, Uci.Caps.MaxSearchDepth) : Uci.Caps.MaxSearchDepth;
+    return depth;
+}
+
+}  // namespace
+
+GoLimits ParseGo(const std::vector<std::string>& tokens) {
+    GoLimits limits;
+    for (size_t at = 1; at < tokens.size(); ++at) {
+        const std::string& word = tokens[at];
+        if (word == "infinite") { limits.Infinite = true; continue; }
+        if (word == "ponder") continue;                  // no pondering: an ordinary search
+        if (word == "searchmoves") {
+            SendInfoString("searchmoves is not supported; all moves are searched");
+            while (at + 1 < tokens.size() && !IsGoWord(tokens[at + 1])) ++at;
+            continue;
+        }
+        if (!IsGoWord(word)) {
+            SendInfoString("go: unknown word " + Shown(word));
+            continue;
+        }
+        long long value = 0;
+        if (at + 1 >= tokens.size() || !ParseNumber(tokens[at + 1], value)) {
+            SendInfoString("go: " + word + " needs a number");
+            continue;
+        }
+        ++at;
+        long long time = std::max(value, 0LL);
+        if (word == "wtime") limits.WhiteTime = time;
+        else if (word == "btime") limits.BlackTime = time;
+        else if (word == "winc") limits.WhiteInc = time;
+        else if (word == "binc") limits.BlackInc = time;
+        else if (word == "movestogo") limits.MovesToGo = time;
+        else if (word == "movetime") limits.MoveTime = time;
+        else if (word == "nodes") limits.Nodes = time;
+        else if (word == "depth") limits.Depth = ToInt(value);
+        else if (word == "mate") limits.Mate = ToInt(value);
+        else if (word == "perft") limits.Perft = ToInt(value);
+    }
+    return limits;
+}
+
+std::string ScoreText(int16_t whiteScore, bool whiteToMove) {
+    int score = whiteToMove ? whiteScore : -whiteScore;
+    int magnitude = std::abs(score);
+    if (magnitude <= MateThreshold || magnitude > RootMateScore) return "cp " + std::to_string(score);
+    // The move made at ply p mates with 30001 - p; a mate by the root move scores 30000.
+    int ply = magnitude == RootMateScore ? 1 : 30001 - magnitude;
+    int moves = score > 0 ? (ply + 1) / 2 : -std::max(ply / 2, 1);
+    return "mate " + std::to_string(moves);
+}
+
+namespace {
+
+long long NodesSoFar() { return static_cast<long long>(Srch.NodeCount) + Srch.NodeBatch; }
+
+void SendInfo(int depth, int16_t whiteScore, const std::string& move) {
+    long long ms = std::llround(std::max(0.0, ElapsedTime()) * 1000.0);
+    Send("info depth " + std::to_string(depth) + " score " + ScoreText(whiteScore, Uci.Current.White) +
+         " nodes " + std::to_string(NodesSoFar()) + " time " + std::to_string(ms) + " pv " + move);
+    Uci.Current.LastReported = move;
+}
+
+}  // namespace
+
+void ReportIteration() {
+    if (Pos.MoveList[1].Count < 1) return;
+    int best = BestRootEntry(Uci.Current.White);
+    const Move& move = Pos.MoveList[1].Moves[best];
+    SendInfo(std::max<int>(Srch.CompletedDepth, 1), Srch.RootScore[best], UciMoveText(move.From, move.To));
+    long long nodes = NodesSoFar();
+    bool deepEnough = Uci.Current.DepthLimit > 0 && Srch.CompletedDepth >= Uci.Current.DepthLimit;
+    bool enoughNodes = Uci.Current.NodeLimit > 0 && nodes >= Uci.Current.NodeLimit;
+    if (deepEnough || enoughNodes) Srch.StopSearch = true;
+}
+
+std::string ThinkMove(const GoLimits& limits) {
+    bool white = Pos.SideToMove;
+    TimeBudget budget = ComputeBudget(limits, white, Uci.Options.MoveOverheadMs);
+    if (Uci.Caps.Quick) budget.Level = 0.0;
+    if (Uci.Caps.MaxSeconds > 0 && (budget.Deadline == 0.0 || budget.Deadline > Uci.Caps.MaxSeconds))
+        budget.Deadline = Uci.Caps.MaxSeconds;
+    Game.Level = budget.Level;
+    Srch.Deadline = budget.Deadline;
+    Uci.Current = UciSearch{white, DepthLimitFor(limits), std::max(limits.Nodes, 0LL), ""};
+    bool mateSearch = limits.Mate > 0;
+    bool extendedBefore = Game.ExtendedTime;
+    Game.MateDepth = mateSearch ? MateDepthFor(limits.Mate, white) : 0;
+
+    Move best;
+    int16_t score = 0;
+    Think(white, best, score);
+    if (!IsListedAtRoot(best.From, best.To)) best = Pos.MoveList[1].Moves[1];
+    std::string move = UciMoveText(best.From, best.To);
+    // An interrupted iteration may have found a better move than the last one reported.
+    if (move != Uci.Current.LastReported && !Uci.Current.LastReported.empty())
+        SendInfo(Srch.CompletedDepth + 1, score, move);
+
+    // A mate-in-n request is this search's alone: the next go thinks normally again.
+    Game.MateDepth = 0;
+    if (mateSearch) Game.ExtendedTime = extendedBefore || Srch.MateFound;
+    Srch.Deadline = 0.0;
+    Uci.Current = UciSearch{};
+    return move;
+}
+
+void SearchAndReport(const GoLimits& limits) {
+    bool white = Pos.SideToMove;
+    GenerateMoves(white, 1);
+    int count = Pos.MoveList[1].Count;
+    std::string move;
+    if (count < 1) {
+        SendInfoString("no legal move");
+        move = "0000";
+    } else if (BookMove(move)) {
+        SendInfoString("book move " + move);
+    } else if (count == 1) {
+        move = UciMoveText(Pos.MoveList[1].Moves[1].From, Pos.MoveList[1].Moves[1].To);
+    } else {
+        move = ThinkMove(limits);
+    }
+    if (limits.Infinite) WaitForStop();
+    Send("bestmove " + move);
+}
+
+void CommandGo(const std::vector<std::string>& tokens) {
+    GoLimits limits = ParseGo(tokens);
+    if (limits.Perft >= 0) {
+        int cap = Uci.Caps.MaxPerftDepth > 0 ? Uci.Caps.MaxPerftDepth : MaxPerftDepth;
+        BeginBusy(Work::Count);
+        RunPerft(std::min(limits.Perft, cap));
+    } else {
+        BeginBusy(Work::Search);
+        SearchAndReport(limits);
+    }
+    EndBusy();
+}
+
+}  // namespace zamu

@@ -1,0 +1,139 @@
+// Standard input on its own thread: the lines are queued for the main thread, except what a
+// running search must see at once (isready, stop, quit).
+#include <thread>
+
+#include "platform/platform.h"
+#include "search/search.h"
+#include "uci/uci.h"
+
+namespace zamu {
+
+namespace {
+
+std::string FirstWord(const std::string& line) {
+    std::vector<std::string> tokens = SplitTokens(line);
+    return tokens.empty() ? std::string() : tokens[0];
+}
+
+// What a stop, a quit or the end of input does to the running work; the queue is locked.
+void StopWork(bool stopCommand) {
+    if (Uci.Busy == Work::Search) Srch.ExternalStop = true;
+    if (Uci.Busy == Work::Count && stopCommand) Uci.CountStop = true;
+    Uci.QueueChanged.notify_all();
+}
+
+}  // namespace
+
+void BeginBusy(Work kind) {
+    std::lock_guard<std::mutex> lock(Uci.QueueMutex);
+    Uci.Busy = kind;
+    Uci.CountStop = false;
+    Srch.ExternalStop = kind == Work::Search && Uci.InputEnded;
+    // Lines that arrived before the work started but belong to it.
+    while (!Uci.Pending.empty()) {
+        std::string word = FirstWord(Uci.Pending.front());
+        if (word == "isready") {
+            Send("readyok");
+        } else if (word == "stop") {
+            StopWork(true);
+        } else if (word == "quit") {
+            StopWork(false);
+            break;                       // the main thread ends after this work
+        } else {
+            break;
+        }
+        Uci.Pending.pop_front();
+    }
+}
+
+void EndBusy() {
+    std::lock_guard<std::mutex> lock(Uci.QueueMutex);
+    Uci.Busy = Work::None;
+}
+
+bool CountStopped() { return Uci.CountStop.load(); }
+
+void WaitForStop() {
+    std::unique_lock<std::mutex> lock(Uci.QueueMutex);
+    if (!Uci.Threaded) return;          // nobody could send the stop
+    Uci.QueueChanged.wait(lock, [] { return Srch.ExternalStop.load() || Uci.InputEnded; });
+}
+
+void SubmitLine(const std::string& line) {
+    std::string word = FirstWord(line);
+    if (word.empty()) return;
+    std::lock_guard<std::mutex> lock(Uci.QueueMutex);
+    if (Uci.Busy != Work::None) {
+        if (word == "isready") {
+            Send("readyok");
+            return;
+        }
+        if (word == "stop") {
+            StopWork(true);
+            return;
+        }
+        if (word == "quit") StopWork(false);
+    }
+    Uci.Pending.push_back(line);
+    Uci.QueueChanged.notify_all();
+}
+
+void EndOfInput() {
+    std::lock_guard<std::mutex> lock(Uci.QueueMutex);
+    Uci.InputEnded = true;
+    StopWork(false);
+}
+
+void ReadInput(std::FILE* in) {
+    std::string line;
+    bool cut = false;
+    for (int c = std::fgetc(in);; c = std::fgetc(in)) {
+        if (c == EOF || c == '\n') {
+            bool quit = FirstWord(line) == "quit";
+            SubmitLine(line);
+            if (quit || c == EOF) break;
+            line.clear();
+            cut = false;
+        } else if (!cut) {
+            line += static_cast<char>(c);
+            cut = line.size() >= MaxLineLength;   // the rest of an overlong line is dropped
+        }
+    }
+    EndOfInput();
+}
+
+std::string NextCommand() {
+    std::unique_lock<std::mutex> lock(Uci.QueueMutex);
+    Uci.QueueChanged.wait(lock, [] { return !Uci.Pending.empty() || Uci.InputEnded; });
+    if (Uci.Pending.empty()) return "quit";
+    std::string line = std::move(Uci.Pending.front());
+    Uci.Pending.pop_front();
+    return line;
+}
+
+int RunUci(int argc, char** argv) {
+    bool bench = argc == 2 && std::string(argv[1]) == "bench";
+    if (argc > 1 && !bench) {
+        std::fprintf(stderr, "usage: zamu-uci [bench]\n");
+        return 2;
+    }
+    SetBackend(MakeEngineBackend());
+    if (!HasBackend()) {
+        std::fprintf(stderr, "zamu-uci: no engine backend\n");
+        return 1;
+    }
+    InitGraph();
+    StartEngine();
+    if (bench) {
+        RunBench();
+        return 0;
+    }
+    Uci.Threaded = true;
+    std::thread reader(ReadInput, stdin);
+    while (Dispatch(NextCommand())) {
+    }
+    reader.join();      // the reader stops by itself after quit or at the end of input
+    return 0;
+}
+
+}  // namespace zamu
