@@ -67,7 +67,7 @@ TEST_F(BookProbeBuiltIn, EmptyMoveTextPlaysSlotOnesFirstMove) {
     EXPECT_EQ(to, 56);
 }
 
-TEST_F(BookProbeBuiltIn, AnswersTheDocumentedGames) {
+TEST_F(BookProbeBuiltIn, AnswersOrDeclinesTheseGames) {
     struct Case {
         const char* MoveText;
         bool WhiteToMove;
