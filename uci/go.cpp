@@ -120,9 +120,9 @@ GoLimits ParseGo(const std::vector<std::string>& tokens) {
         else if (word == "binc") limits.BlackInc = time;
         else if (word == "movestogo") limits.MovesToGo = time;
         else if (word == "movetime") limits.MoveTime = time;
-        else if (word == "nodes") limits.Nodes = time;
-        else if (word == "depth") limits.Depth = ToInt(value);
-        else if (word == "mate") limits.Mate = ToInt(value);
+        else if (word == "nodes") limits.Nodes = std::max(value, 1LL);
+        else if (word == "depth") limits.Depth = std::max(ToInt(value), 1);   // at least one iteration
+        else if (word == "mate") limits.Mate = std::max(ToInt(value), 1);
         else if (word == "perft") limits.Perft = ToInt(value);
     }
     return limits;

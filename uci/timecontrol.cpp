@@ -15,6 +15,7 @@ constexpr double IncrementShare = 0.75;     // most of the increment is spent at
 constexpr double HardOverTarget = 2.5;      // the game's own hard limit is 2.5 Level
 constexpr double LastMoveShare = 0.8;       // of the clock, for the last move before a control
 constexpr double MoveShare = 0.5;           // of the clock, for any other move
+constexpr double SoftLimitsOffLevel = 0.5;  // at or below this Level the game sets no time limit
 
 struct Allotment {
     double TargetMs;
@@ -56,10 +57,14 @@ TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverh
         allot.HardMs = std::min(allot.HardMs, fromClock.HardMs);
     }
     TimeBudget budget;
-    // Level holds whole seconds; below one second the game's own limits are off (Level 0)
-    // and the deadline alone bounds the search.
-    budget.Level = std::clamp(std::floor(allot.TargetMs / 1000.0), 0.0, MaxLevel);
-    budget.Deadline = std::max(allot.HardMs, static_cast<double>(MinDeadlineMs)) / 1000.0;
+    // The move's share of the clock becomes the game's Level as it is, in fractions of a
+    // second too: the game's own rules then shape the search (no mate hunt up to 0.2 s, two
+    // plies below 0.21 s, the soft limit at Level above 0.5 s).  Up to 0.5 s those rules set
+    // no time limit, so the deadline is the share itself; above, it is the hard limit.
+    budget.Level = std::clamp(allot.TargetMs / 1000.0, 0.0, MaxLevel);
+    double deadlineMs = budget.Level <= SoftLimitsOffLevel ? std::min(allot.TargetMs, allot.HardMs)
+                                                           : allot.HardMs;
+    budget.Deadline = std::max(deadlineMs, static_cast<double>(MinDeadlineMs)) / 1000.0;
     return budget;
 }
 

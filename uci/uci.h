@@ -70,7 +70,7 @@ struct GoLimits {
     bool Infinite = false;
 };
 
-// What one search is given: the game's Level (whole seconds) and a hard deadline in seconds of
+// What one search is given: the game's Level (seconds, fractions too) and a hard deadline in seconds of
 // ElapsedTime (0 = none).
 struct TimeBudget {
     double Level = 0.0;
@@ -137,7 +137,7 @@ struct UciState {
     std::atomic<bool> CountStop{false};
     bool Threaded = false;                // a reader thread feeds the queue
 
-    // Output: standard output, or a text that tests and the fuzzer read.
+    // Output: standard output, a text that tests read (Capture), or nowhere (Out null).
     std::mutex OutputMutex;
     std::FILE* Out = stdout;
     std::string* Capture = nullptr;

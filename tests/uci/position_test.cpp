@@ -41,9 +41,9 @@ struct RejectCase {
     const char* Reason;    // part of the info string
 };
 
-class PositionRejected : public UciSession, public ::testing::WithParamInterface<RejectCase> {};
+class UciPositionRejected : public UciSession, public ::testing::WithParamInterface<RejectCase> {};
 
-TEST_P(PositionRejected, AnswersWhyAndKeepsThePreviousPosition) {
+TEST_P(UciPositionRejected, AnswersWhyAndKeepsThePreviousPosition) {
     Run("position startpos moves e2e4 c7c5");
     const GameSnapshot before = GameSnapshot::Take();
     std::vector<std::string> answer = Run(GetParam().Command);
@@ -56,7 +56,7 @@ TEST_P(PositionRejected, AnswersWhyAndKeepsThePreviousPosition) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, PositionRejected,
+    Uci, UciPositionRejected,
     ::testing::Values(
         RejectCase{"SevenRanks", "position fen rnbqkbnr/pppppppp/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "fewer than eight ranks"},
         RejectCase{"NineRanks", "position fen rnbqkbnr/pppppppp/8/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", "more than eight ranks"},
@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 // Accepted FENs: the fields as the model holds them.
 // ---------------------------------------------------------------------------------------------
 
-using PositionAccepted = UciSession;
+using UciPositionAccepted = UciSession;
 
-TEST_F(PositionAccepted, PlacementSideAndMoveNumber) {
+TEST_F(UciPositionAccepted, PlacementSideAndMoveNumber) {
     EXPECT_TRUE(Run(std::string("position fen ") + Kiwipete).empty());
     EXPECT_EQ(Pos.GameBoard[At("e1")], King);
     EXPECT_EQ(Pos.GameBoard[At("e8")], -King);
@@ -125,7 +125,7 @@ TEST_F(PositionAccepted, PlacementSideAndMoveNumber) {
     EXPECT_EQ(Game.MoveNumber, 42) << "during Black's turn the number is that of White's move before";
 }
 
-TEST_F(PositionAccepted, CountersMayBeMissingOrOdd) {
+TEST_F(UciPositionAccepted, CountersMayBeMissingOrOdd) {
     EXPECT_TRUE(Run("position fen 4k3/8/8/8/8/8/8/4K3 w - -").empty());
     EXPECT_EQ(Game.MoveNumber, 1);
     EXPECT_TRUE(Run("position fen 4k3/8/8/8/8/8/8/4K3 w - - 0 0").empty());
@@ -135,7 +135,7 @@ TEST_F(PositionAccepted, CountersMayBeMissingOrOdd) {
     EXPECT_TRUE(Run("position fen 4k3/8/8/8/8/8/8/4K3 w - - 3").empty());
 }
 
-TEST_F(PositionAccepted, MovesCountTheMoveNumberOnWhiteTurns) {
+TEST_F(UciPositionAccepted, MovesCountTheMoveNumberOnWhiteTurns) {
     Run("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 10 moves e8d8 e1d1 d8c8");
     EXPECT_EQ(Game.MoveNumber, 12) << "White's 11th and 12th turns began";
     EXPECT_TRUE(Pos.SideToMove);
@@ -148,9 +148,9 @@ struct CastlingCase {
     bool WhiteKing, WhiteA1, WhiteH1, BlackKing, BlackA8, BlackH8;   // the "moved" flags
 };
 
-class FenCastling : public UciSession, public ::testing::WithParamInterface<CastlingCase> {};
+class UciFenCastling : public UciSession, public ::testing::WithParamInterface<CastlingCase> {};
 
-TEST_P(FenCastling, MissingRightsMarkKingOrRookMoved) {
+TEST_P(UciFenCastling, MissingRightsMarkKingOrRookMoved) {
     const CastlingCase& c = GetParam();
     ASSERT_TRUE(Run(std::string("position fen ") + c.Fen).empty());
     EXPECT_EQ(Pos.WhiteKingMoved, c.WhiteKing);
@@ -162,7 +162,7 @@ TEST_P(FenCastling, MissingRightsMarkKingOrRookMoved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, FenCastling,
+    Uci, UciFenCastling,
     ::testing::Values(
         CastlingCase{"All", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", false, false, false, false, false, false},
         CastlingCase{"ShortWhiteLongBlack", "r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1", false, true, false, false, false, true},
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
         CastlingCase{"KingAway", "r3k2r/8/8/8/8/8/8/R2K3R w KQkq - 0 1", true, true, true, false, false, false}),
     [](const ::testing::TestParamInfo<CastlingCase>& info) { return info.param.Name; });
 
-TEST_F(PositionAccepted, CastlingFollowsTheRightsAndTheMoves) {
+TEST_F(UciPositionAccepted, CastlingFollowsTheRightsAndTheMoves) {
     EXPECT_TRUE(Run("position fen r3k2r/8/8/8/8/8/8/R3K2R w Kq - 0 1 moves e1g1 e8c8").empty());
     EXPECT_EQ(Pos.GameBoard[At("g1")], King);
     EXPECT_EQ(Pos.GameBoard[At("f1")], Rook);
@@ -192,7 +192,7 @@ TEST_F(PositionAccepted, CastlingFollowsTheRightsAndTheMoves) {
     EXPECT_NE(answer[0].find("illegal move: e1g1"), std::string::npos);
 }
 
-TEST_F(PositionAccepted, EnPassantSquareOfTheFen) {
+TEST_F(UciPositionAccepted, EnPassantSquareOfTheFen) {
     EXPECT_TRUE(Run("position fen rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3").empty());
     EXPECT_EQ(Pos.EnPassantTarget[1], At("d6"));
     EXPECT_TRUE(Run("position fen rnbqkbnr/ppp1pppp/8/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3 moves e5d6").empty());
@@ -206,7 +206,7 @@ TEST_F(PositionAccepted, EnPassantSquareOfTheFen) {
     EXPECT_EQ(Pos.EnPassantTarget[1], 0) << "a square behind the side to move's own pawn";
 }
 
-TEST_F(PositionAccepted, EnPassantFromTheMoves) {
+TEST_F(UciPositionAccepted, EnPassantFromTheMoves) {
     EXPECT_TRUE(Run("position startpos moves e2e4 a7a6 e4e5 d7d5").empty());
     EXPECT_EQ(Pos.EnPassantTarget[1], At("d6"));
     EXPECT_TRUE(Run("position startpos moves e2e4 a7a6 e4e5 d7d5 e5d6").empty());
@@ -214,7 +214,7 @@ TEST_F(PositionAccepted, EnPassantFromTheMoves) {
     EXPECT_EQ(Pos.EnPassantTarget[1], 0);
 }
 
-TEST_F(PositionAccepted, UnderpromotionPutsTheNamedPiece) {
+TEST_F(UciPositionAccepted, UnderpromotionPutsTheNamedPiece) {
     EXPECT_TRUE(Run("position fen 4k3/P7/8/8/8/8/7p/4K3 w - - 0 1 moves a7a8n h2h1r").empty());
     EXPECT_EQ(Pos.GameBoard[At("a8")], Knight);
     EXPECT_EQ(Pos.GameBoard[At("h1")], -Rook);
@@ -231,19 +231,19 @@ TEST_F(PositionAccepted, UnderpromotionPutsTheNamedPiece) {
     EXPECT_EQ(Pos.GameBoard[At("b6")], Knight);
 }
 
-TEST_F(PositionAccepted, PromotionIsSentWithItsLetter) {
+TEST_F(UciPositionAccepted, PromotionIsSentWithItsLetter) {
     Run("position fen 4k3/P7/8/8/8/8/8/4K3 w - - 0 1");
     EXPECT_EQ(UciMoveText(At("a7"), At("a8")), "a7a8q");
     EXPECT_EQ(UciMoveText(At("e1"), At("e2")), "e1e2");
 }
 
-// 300 plies of knights going out and back: the move number, the book text and the history.
-TEST_F(PositionAccepted, ThreeHundredPlyLine) {
+// 300 moves of knights going out and back: the move number, the book text and the history.
+TEST_F(UciPositionAccepted, ThreeHundredMoveLine) {
     std::string command = "position startpos moves";
-    for (int i = 0; i < 75; ++i) command += " g1f3 g8f6 f3g1 f6g8";
+    for (int i = 0; i < 150; ++i) command += " g1f3 g8f6 f3g1 f6g8";
     EXPECT_TRUE(Run(command).empty());
     EXPECT_TRUE(Pos.SideToMove);
-    EXPECT_EQ(Game.MoveNumber, 151);
+    EXPECT_EQ(Game.MoveNumber, 301);
     EXPECT_EQ(Game.MoveText.size(), 104u) << "the book text stops at 26 plies";
     EXPECT_TRUE(SamePlacement(Pos.GameBoard, Pos.PositionHistory[4]));
     EXPECT_FALSE(Pos.WhiteKingMoved);
@@ -255,7 +255,7 @@ TEST_F(PositionAccepted, ThreeHundredPlyLine) {
     EXPECT_TRUE(StartsWith(answer.back(), "bestmove ")) << answer.back();
 }
 
-TEST_F(PositionAccepted, RepeatedCommandsReplayTheWholeLine) {
+TEST_F(UciPositionAccepted, RepeatedCommandsReplayTheWholeLine) {
     Run("position startpos moves e2e4 e7e5");
     const GameSnapshot first = GameSnapshot::Take();
     Run("position startpos moves e2e4 e7e5");

@@ -158,7 +158,7 @@ TEST_P(UciScore, FromTheSideToMove) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, UciScore,
+    Uci, UciScore,
     ::testing::Values(ScoreCase{35, true, "cp 35"}, ScoreCase{35, false, "cp -35"},
                       ScoreCase{-120, false, "cp 120"}, ScoreCase{29900, true, "cp 29900"},
                       ScoreCase{30000, true, "mate 1"},     // the root move mates

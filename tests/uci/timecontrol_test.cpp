@@ -21,29 +21,30 @@ class UciBudget : public UciSession, public ::testing::WithParamInterface<Budget
 TEST_P(UciBudget, LevelAndDeadline) {
     const BudgetCase& c = GetParam();
     TimeBudget budget = ComputeBudget(ParseGo(SplitTokens(c.Go)), c.WhiteToMove, 20);
-    EXPECT_DOUBLE_EQ(budget.Level, c.Level);
+    EXPECT_NEAR(budget.Level, c.Level, 1e-9);
     EXPECT_NEAR(budget.Deadline, c.Deadline, 1e-9);
 }
 
 // Overhead 20 ms; the clock reads hundredths, so a deadline keeps 10 ms more in hand.
 INSTANTIATE_TEST_SUITE_P(
-    Table, UciBudget,
+    Uci, UciBudget,
     ::testing::Values(
-        BudgetCase{"MoveTime100", "go movetime 100", true, 0, 0.070},
-        BudgetCase{"MoveTime5000", "go movetime 5000", true, 5, 4.970},
-        BudgetCase{"TinyMoveTime", "go movetime 3", true, 0, 0.005},
-        // 980 ms usable: 980/30 + 0.75 * 10 = 40.2 ms, hard 2.5 times that, less a clock step.
-        BudgetCase{"OneSecondGame", "go wtime 1000 btime 1000 winc 10 binc 10", true, 0, 0.0904166667},
+        BudgetCase{"MoveTime100", "go movetime 100", true, 0.1, 0.070},
+        BudgetCase{"MoveTime5000", "go movetime 5000", true, 5.0, 4.970},
+        BudgetCase{"TinyMoveTime", "go movetime 3", true, 0.003, 0.005},
+        // 980 ms usable: 980/30 + 0.75 * 10 = 40.2 ms; at such a Level the game sets no time
+        // limit of its own, so the share itself is the deadline.
+        BudgetCase{"OneSecondGame", "go wtime 1000 btime 1000 winc 10 binc 10", true, 0.0401666667, 0.0401666667},
         // Black's clock for Black: 59980/30 = 1999.3 ms.
-        BudgetCase{"BlackClock", "go wtime 1000 btime 60000", false, 1, 4.9883333333},
-        BudgetCase{"Increment", "go wtime 60000 btime 60000 winc 1000 binc 1000", true, 2, 6.8633333333},
+        BudgetCase{"BlackClock", "go wtime 1000 btime 60000", false, 1.9993333333, 4.9883333333},
+        BudgetCase{"Increment", "go wtime 60000 btime 60000 winc 1000 binc 1000", true, 2.7493333333, 6.8633333333},
         // The last move before the control may take 80 % of the clock, no more.
-        BudgetCase{"LastMoveOfControl", "go wtime 10000 btime 10000 movestogo 1", true, 7, 7.974},
-        BudgetCase{"MovesToGo", "go wtime 10020 btime 10020 movestogo 10", true, 1, 2.49},
+        BudgetCase{"LastMoveOfControl", "go wtime 10000 btime 10000 movestogo 1", true, 7.984, 7.974},
+        BudgetCase{"MovesToGo", "go wtime 10020 btime 10020 movestogo 10", true, 1.0, 2.49},
         BudgetCase{"ClockRunOut", "go wtime 0 btime 0", true, 0, 0.005},
         // An increment larger than the clock is not spent before it has been received.
-        BudgetCase{"IncrementAboveClock", "go wtime 50 btime 50 winc 2000 binc 2000", true, 0, 0.005},
-        BudgetCase{"MoveTimeAndClock", "go wtime 3000 btime 3000 movetime 2000", true, 0, 0.2383333333},
+        BudgetCase{"IncrementAboveClock", "go wtime 50 btime 50 winc 2000 binc 2000", true, 0.015, 0.005},
+        BudgetCase{"MoveTimeAndClock", "go wtime 3000 btime 3000 movetime 2000", true, 0.0993333333, 0.0993333333},
         BudgetCase{"Infinite", "go infinite wtime 1000", true, MaxLevel, 0},
         BudgetCase{"Depth", "go depth 5", true, MaxLevel, 0},
         BudgetCase{"Mate", "go mate 3", true, MaxLevel, 0},
@@ -66,8 +67,10 @@ TEST(UciBudgetBounds, NeverPastTheClock) {
                 EXPECT_LE(budget.Deadline, std::max(usable, MinDeadlineMs / 1000.0) + 1e-9)
                     << clock << " " << increment << " " << movesToGo;
                 EXPECT_GT(budget.Deadline, 0.0);
-                EXPECT_LE(budget.Level, budget.Deadline + ClockStepMs / 1000.0);
-                EXPECT_EQ(budget.Level, std::floor(budget.Level)) << "Level holds whole seconds";
+                if (budget.Level > 0.5) {
+                    EXPECT_LE(budget.Level, budget.Deadline + ClockStepMs / 1000.0 + 1e-9)
+                        << "the game's soft limit comes before the deadline";
+                }
             }
         }
     }
@@ -109,15 +112,15 @@ TEST_F(UciClock, MoveTimeStopsAtTheDeadline) {
 TEST_F(UciClock, ClockGivesTheGameItsLevel) {
     Run("position startpos moves d2d4 d7d5");
     long taken = TimeOfGo("go wtime 60000 btime 60000");
-    EXPECT_EQ(Game.Level, 1);
-    EXPECT_LE(taken, 200) << "the move's share of the clock is about two seconds";
+    EXPECT_NEAR(Game.Level, 1.9993, 1e-3);
+    EXPECT_LE(taken, 215) << "the move's share of the clock is about two seconds";
     EXPECT_TRUE(StartsWith(lines.back(), "bestmove "));
 }
 
 TEST_F(UciClock, BulletClockStaysWithinItsShare) {
     Run("position startpos moves e2e4 e7e5 g1f3 b8c6");
     long taken = TimeOfGo("go wtime 1000 btime 1000 winc 10 binc 10");
-    EXPECT_EQ(Game.Level, 0);
+    EXPECT_NEAR(Game.Level, 0.0402, 1e-3);
     EXPECT_LE(taken, 10) << "at most a tenth of a second of a one-second game";
     EXPECT_TRUE(StartsWith(lines.back(), "bestmove "));
 }
@@ -127,6 +130,8 @@ TEST_F(UciClock, DepthHasNoTimeLimit) {
     TimeOfGo("go depth 3");
     EXPECT_EQ(CountStartingWith(lines, "info depth "), 3);
     EXPECT_EQ(Srch.Deadline, 0.0);
+    TimeOfGo("go nodes 1");
+    EXPECT_EQ(CountStartingWith(lines, "info depth "), 1) << "the node limit is checked after each iteration";
 }
 
 }  // namespace
