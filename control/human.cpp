@@ -16,8 +16,6 @@ namespace zamu {
 
 namespace {
 
-constexpr int EnterKey = 13;
-constexpr int EscKey = 27;
 constexpr int CommandTone = 300;
 constexpr double MaxLevel = 72000.0;
 // "+" and "-" step by 5 above this and by 1 below; 14.8 rather than 15 so that 15 steps by 5.

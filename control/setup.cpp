@@ -13,12 +13,6 @@ namespace zamu {
 
 namespace {
 
-constexpr int Background = 0;
-constexpr int LightGreen = 10;
-constexpr int LightGrey = 7;
-constexpr int Yellow = 14;
-constexpr int BrightWhite = 15;
-constexpr int EnterKey = 13;
 constexpr int DefaultMateDepth = 3;
 constexpr int MinMateDepth = 1;
 constexpr int MaxMateDepth = 30;
@@ -35,7 +29,7 @@ void Write(int color, const PlacedText& text) {
 }
 
 // A text is removed by drawing it again in the background colour.
-void Remove(const PlacedText& text) { Write(Background, text); }
+void Remove(const PlacedText& text) { Write(Black, text); }
 
 constexpr PlacedText OpeningQuestion{155, 240, "Game or Setup (G/s)"};
 constexpr PlacedText OpeningHint{50, 360, "(S = setup, Game = any other key)"};
@@ -94,8 +88,8 @@ void DrawScreenRectangles() {
 }
 
 void WriteLegend(bool shown) {
-    for (const PlacedText& heading : LegendHeadings) Write(shown ? BrightWhite : Background, heading);
-    for (const PlacedText& keys : LegendKeys) Write(shown ? Yellow : Background, keys);
+    for (const PlacedText& heading : LegendHeadings) Write(shown ? BrightWhite : Black, heading);
+    for (const PlacedText& keys : LegendKeys) Write(shown ? Yellow : Black, keys);
 }
 
 // The piece a setup key names; every other key leaves the square empty.
@@ -187,7 +181,7 @@ void EnterMateDepth() {
     int key = 0;
     do {
         if (!shown.empty()) {
-            SetColor(Background);
+            SetColor(Black);
             OutTextXY(MateDepthX, MateDepthY, shown);
         }
         shown = std::to_string(Game.MateDepth);
@@ -201,7 +195,7 @@ void EnterMateDepth() {
     } while (key != EnterKey);
     Remove(MateIn);
     for (const PlacedText& help : MateDepthHelp) Remove(help);
-    SetColor(Background);
+    SetColor(Black);
     OutTextXY(MateDepthX, MateDepthY, shown);
 }
 

@@ -19,6 +19,17 @@ namespace zamu {
 // the same memory; the window backend shows it, the headless one writes it as PNG on request.
 // ---------------------------------------------------------------------------------------------
 
+// The 16 colours of the standard palette, by the names the program uses.
+enum Colour : int {
+    Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGrey = 7,
+    DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12,
+    LightMagenta = 13, Yellow = 14, BrightWhite = 15
+};
+
+// Key codes of the keyboard.
+constexpr int EnterKey = 13;
+constexpr int EscKey = 27;
+
 constexpr int ScreenWidth = 640;
 constexpr int ScreenHeight = 480;
 
