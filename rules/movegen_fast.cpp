@@ -1,15 +1,17 @@
 // The quick path of the generator.
 //
-// When the side to move is not in check, a move can only expose its own king along the line
-// through the square it leaves, so one look along the eight lines from the king (the pins)
-// replaces the check test after every move.  Likewise a move can only check the other king
-// with the piece that arrives or along the line through the square it leaves, so one look
-// along the eight lines from that king (the pieces that would uncover a check) and a direct
-// attack test from the arrival square replace the full gives-check test.  King moves test
-// their arrival square; castling and en passant, which move two pieces, are made and tested
-// as AddMove does.
+// A move that is not a king move, castling or en passant changes only its two squares, so it
+// can only expose its own king along the line through the square it leaves, and one look along
+// the eight lines from the king (the pins) replaces the check test after every move.  When the
+// king stands in check, such a move must besides land on the checking piece or, for a checking
+// slider, between it and the king; against two checkers no such move helps.  Likewise a move
+// can only check the other king with the piece that arrives or along the line through the
+// square it leaves, so one look along the eight lines from that king (the pieces that would
+// uncover a check) and a direct attack test from the arrival square replace the full
+// gives-check test.  King moves test their arrival square; castling and en passant, which move
+// two pieces, are made and tested as AddMove does.
 // Positions where the other king already stands attacked (set-up oddities) take the plain
-// path, since every move there "gives check".
+// path, since every move there "gives check"; so do kings side by side.
 #include "rules/movegen_fast.h"
 
 #include <bit>
@@ -27,6 +29,27 @@ constexpr int WhiteKnightJumps[8] = {21, 19, 12, 8, -21, -19, -12, -8};
 constexpr int BlackKnightJumps[8] = {-21, -19, -12, -8, 21, 19, 12, 8};
 constexpr int KingSteps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
 constexpr int KnightJumps[8] = {8, 12, -8, -12, -19, 21, 19, -21};
+
+// The place of each step in a generator's order, indexed by step + 21 (-1: not a step of it).
+// The rook's and the bishop's orders are the queen's with the other kind of step left out.
+struct StepRanks {
+    int8_t Slide[43];
+    int8_t WhiteJump[43];
+    int8_t BlackJump[43];
+};
+
+constexpr StepRanks BuildStepRanks() {
+    StepRanks ranks{};
+    for (int i = 0; i < 43; ++i) ranks.Slide[i] = ranks.WhiteJump[i] = ranks.BlackJump[i] = -1;
+    for (int i = 0; i < 8; ++i) {
+        ranks.Slide[QueenSteps[i] + 21] = static_cast<int8_t>(i);
+        ranks.WhiteJump[WhiteKnightJumps[i] + 21] = static_cast<int8_t>(i);
+        ranks.BlackJump[BlackKnightJumps[i] + 21] = static_cast<int8_t>(i);
+    }
+    return ranks;
+}
+
+constexpr StepRanks Ranks = BuildStepRanks();
 
 constexpr bool IsDiagonal(int step) { return step == 9 || step == -9 || step == 11 || step == -11; }
 
@@ -63,6 +86,13 @@ struct Lookout {
     int Pins = 0;
     int PinSquare[8] = {};
     int PinStep[8] = {};       // from the own king toward the pinned piece
+    // The pieces that check the own king now, and the squares where a move other than the
+    // king's must land to answer them: the checker and the squares between a checking slider
+    // and the king.  Empty against two checkers.
+    int Checkers = 0;
+    CellSet Answers;
+    int AnswerCount = 0;
+    int AnswerSquare[7] = {};
     int Uncovers = 0;
     int UncoverSquare[8] = {};
     int UncoverStep[8] = {};   // from the other king toward the piece that would uncover check
@@ -118,10 +148,21 @@ bool AttackedByEnemy(const int8_t* board, int target) {
     return board[target + 9 * s] == -Pawn * s || board[target + 11 * s] == -Pawn * s;
 }
 
-// Looks along the lines from both kings.  False when the mover is in check, or when the other
-// king is already attacked by the mover without any move: both are left to the plain path.
+// A square that answers a check; one checking line has at most seven, and with more than one
+// checker the list is emptied again.
+inline void AddAnswer(Lookout& look, int sq) {
+    look.Answers.Add(sq);
+    if (look.AnswerCount < 7) look.AnswerSquare[look.AnswerCount++] = sq;
+}
+
+// What the look around the kings decided: the plain path, or the quick one with the own king
+// out of check or in check.
+enum class Outlook { Plain, Quiet, Evasion };
+
+// Looks along the lines from both kings.  Plain when the other king is already attacked by the
+// mover without any move, or when the two kings stand side by side.
 template <bool White>
-bool LookAround(const int8_t* board, Lookout& look) {
+Outlook LookAround(const int8_t* board, Lookout& look) {
     constexpr int s = Side<White>::Sign;
     const int king = White ? Pos.WhiteKingSquare : Pos.BlackKingSquare;
     const int ek = White ? Pos.BlackKingSquare : Pos.WhiteKingSquare;
@@ -134,7 +175,11 @@ bool LookAround(const int8_t* board, Lookout& look) {
         const int cell = board[first];
         if (cell == OffBoard) continue;
         if (!Side<White>::Own(cell)) {
-            if (SlidesAlong(-cell * s, step)) return false;
+            if (SlidesAlong(-cell * s, step)) {
+                ++look.Checkers;
+                for (int sq = king + step; sq != first; sq += step) AddAnswer(look, sq);
+                AddAnswer(look, first);
+            }
             continue;
         }
         const int beyond = board[FirstOccupied(board, first, step)];
@@ -144,12 +189,24 @@ bool LookAround(const int8_t* board, Lookout& look) {
         }
     }
     for (int step : KingSteps) {
-        if (board[king + step] == -King * s) return false;
+        if (board[king + step] == -King * s) return Outlook::Plain;
     }
     for (int jump : KnightJumps) {
-        if (board[king + jump] == -Knight * s) return false;
+        if (board[king + jump] == -Knight * s) {
+            ++look.Checkers;
+            AddAnswer(look, king + jump);
+        }
     }
-    if (board[king + 9 * s] == -Pawn * s || board[king + 11 * s] == -Pawn * s) return false;
+    for (int diagonal : {9 * s, 11 * s}) {
+        if (board[king + diagonal] == -Pawn * s) {
+            ++look.Checkers;
+            AddAnswer(look, king + diagonal);
+        }
+    }
+    if (look.Checkers > 1) {
+        look.Answers = CellSet{};
+        look.AnswerCount = 0;
+    }
 
     // The other king: its lines give the squares a slider would check from, and the own pieces
     // that stand between it and an own slider.
@@ -161,7 +218,7 @@ bool LookAround(const int8_t* board, Lookout& look) {
         if (cell == OffBoard) continue;
         checks.Add(first);   // a capture there checks too
         if (!Side<White>::Own(cell)) continue;
-        if (SlidesAlong(cell * s, step)) return false;   // already attacked
+        if (SlidesAlong(cell * s, step)) return Outlook::Plain;   // already attacked
         const int beyond = board[FirstOccupied(board, first, step)];
         if (Side<White>::Own(beyond) && SlidesAlong(beyond * s, step)) {
             look.UncoverSquare[look.Uncovers] = first;
@@ -169,10 +226,11 @@ bool LookAround(const int8_t* board, Lookout& look) {
         }
     }
     for (int jump : KnightJumps) {
-        if (board[ek + jump] == Knight * s) return false;
+        if (board[ek + jump] == Knight * s) return Outlook::Plain;
         look.KnightChecks.Add(ek + jump);
     }
-    return board[ek - 9 * s] != Pawn * s && board[ek - 11 * s] != Pawn * s;
+    if (board[ek - 9 * s] == Pawn * s || board[ek - 11 * s] == Pawn * s) return Outlook::Plain;
+    return look.Checkers == 0 ? Outlook::Quiet : Outlook::Evasion;
 }
 
 // Whether a slider of `kind` arriving on `to` attacks the king on `ek`; the square it left,
@@ -186,8 +244,9 @@ inline bool SliderChecks(const int8_t* board, int kind, int from, int to, int ek
     return true;
 }
 
-// The generation of one side: the piece on `From`, its pin and uncovering lines, the list.
-template <bool White>
+// The generation of one side, with its king out of check or in check (`Evading`): the piece
+// on `From`, its pin and uncovering lines, the list.
+template <bool White, bool Evading>
 struct QuickGen {
     using S = Side<White>;
     static constexpr int Sign = S::Sign;
@@ -198,6 +257,8 @@ struct QuickGen {
     // that the count stays in a register instead of being reloaded after every store.
     Move* Out;
     int Count = 0;
+    // Kept inside the generator rather than referred to: the compiler then knows that the
+    // board writes of the king steps leave it alone.
     Lookout Look;
     int From = 0;
     int PinStep = 0;       // 0: the piece may go anywhere
@@ -229,7 +290,7 @@ struct QuickGen {
     }
 
     // What AddMove does, with the count kept here: make, check test, keep with its score, unmake.
-    void MakeAndTest(int to) {
+    [[gnu::noinline]] void MakeAndTest(int to) {
         MakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
         if (!InCheck(State) && Count < MaxMoves) {
             const int captured = State.CapturedPiece;
@@ -242,13 +303,17 @@ struct QuickGen {
         Pos.MoveList[State.Ply].Count = static_cast<int16_t>(Count);
     }
 
-    bool PinAllows(int to) const { return PinStep == 0 || Lines.Step[Look.OwnKing][to] == PinStep; }
+    // Whether a move other than the king's to `to` leaves the own king out of check.
+    bool Safe(int to) const {
+        if (Evading && !Look.Answers.Has(to)) return false;
+        return PinStep == 0 || Lines.Step[Look.OwnKing][to] == PinStep;
+    }
 
     // A move of a knight, bishop, rook or queen.  A slider cannot check along the line through
     // its own square by moving along it: it would have checked already, which LookAround
     // leaves to the plain path.  So the marks of the present board tell its checks.
     void Emit(int to, int kind) {
-        if (!PinAllows(to) || Count >= MaxMoves) return;
+        if (!Safe(to) || Count >= MaxMoves) return;
         bool checks = Uncovers(to);
         if (!checks) {
             switch (kind) {
@@ -263,6 +328,7 @@ struct QuickGen {
 
     template <int N>
     void Slides(int kind, const int (&steps)[N]) {
+#pragma GCC unroll 1
         for (int step : steps) {
             int t = From;
             while (Cells[t + step] == Empty) {
@@ -284,7 +350,7 @@ struct QuickGen {
     // A pawn checks from its own two squares.  A new queen may check along the line through
     // the square the pawn just left, which the marks of the present board do not show.
     void PawnTo(int to) {
-        if (!PinAllows(to) || Count >= MaxMoves) return;
+        if (!Safe(to) || Count >= MaxMoves) return;
         const int ek = Look.EnemyKing;
         bool checks = Uncovers(to);
         if (S::Promotes(to)) {
@@ -330,7 +396,7 @@ struct QuickGen {
     }
 
     // The steps toward the rooks record whether the king may pass over those squares.
-    void KingMoves() {
+    [[gnu::noinline]] void KingMoves() {
         const int s = From;
         const int towardH = White ? 1 : -1;   // the first step tried; Black starts toward a8
         State.SavedCount = static_cast<int16_t>(Count);
@@ -345,12 +411,12 @@ struct QuickGen {
         KingStep(s - 9 * towardH);
         KingStep(s - 10 * towardH);
         KingStep(s - 11 * towardH);
-        Castle();
+        if (!Evading) Castle();
     }
 
-    // The mover is not in check on this path.  The castling move itself is made and tested,
-    // which moves the rook too and rejects an attacked arrival square.
-    void Castle() {
+    // A king in check never castles.  The castling move itself is made and tested, which moves
+    // the rook too and rejects an attacked arrival square.
+    [[gnu::noinline]] void Castle() {
         const int home = White ? 26 : 96;
         const int corner = White ? 0 : 70;   // offset of the back rank
         if (From != home) return;
@@ -368,8 +434,50 @@ struct QuickGen {
         }
     }
 
+    // Where a knight, bishop, rook or queen on From may go to answer a check, by its place in
+    // the piece's own order (direction, then distance), or -1.  A target is an empty square
+    // between the checker and the king, or the checker, so any piece may enter it.
+    int AnswerRank(int kind, int to) const {
+        const int offset = to - From;
+        if (kind == Knight) {
+            if (offset < -21 || offset > 21) return -1;
+            return (White ? Ranks.WhiteJump : Ranks.BlackJump)[offset + 21];
+        }
+        const int step = Lines.Step[From][to];
+        if (step == 0 || !SlidesAlong(kind, step)) return -1;
+        int sq = From + step;
+        for (; sq != to && Cells[sq] == Empty; sq += step) {}
+        return sq == to ? Ranks.Slide[step + 21] * 8 + offset / step : -1;
+    }
+
+    // In check, a piece other than the king or a pawn helps only by landing on one of the few
+    // answering squares, so its moves are looked for from those squares instead of along all
+    // its lines; a slider reaches at most one of them per direction.  Listed in the order the
+    // piece would have proposed them.
+    void AnswerMoves(int kind) {
+        if (Look.AnswerCount == 0 || (kind == Knight && PinStep != 0)) return;
+        int rank[7], target[7], found = 0;
+        for (int i = 0; i < Look.AnswerCount; ++i) {
+            const int to = Look.AnswerSquare[i];
+            const int r = AnswerRank(kind, to);
+            if (r < 0) continue;
+            int k = found++;
+            for (; k > 0 && rank[k - 1] > r; --k) {
+                rank[k] = rank[k - 1];
+                target[k] = target[k - 1];
+            }
+            rank[k] = r;
+            target[k] = to;
+        }
+        for (int k = 0; k < found; ++k) Emit(target[k], kind);
+    }
+
     void Piece(int from, int kind) {
         Select(from);
+        if (Evading && kind >= Queen && kind <= Knight) {
+            AnswerMoves(kind);
+            return;
+        }
         switch (kind) {
             case King: KingMoves(); break;
             case Queen: Slides(Queen, QueenSteps); break;
@@ -423,12 +531,27 @@ struct QuickGen {
     }
 };
 
+// A king in check is rarer, so its generation gets a copy of the look instead of a share in
+// the generator of the common case.
 template <bool White>
-bool Generate(GenState& state) {
-    QuickGen<White> gen(Pos.GameBoard.data(), state);
-    if (!LookAround<White>(gen.Cells, gen.Look)) return false;
+[[gnu::noinline]] void Evade(int8_t* board, GenState& state, const Lookout& look) {
+    QuickGen<White, true> gen(board, state);
+    gen.Look = look;
     gen.Scan();
     gen.Finish();
+}
+
+template <bool White>
+bool Generate(GenState& state) {
+    QuickGen<White, false> gen(Pos.GameBoard.data(), state);
+    const Outlook outlook = LookAround<White>(gen.Cells, gen.Look);
+    if (outlook == Outlook::Plain) return false;
+    if (outlook == Outlook::Evasion) {
+        Evade<White>(gen.Cells, state, gen.Look);
+    } else {
+        gen.Scan();
+        gen.Finish();
+    }
     return true;
 }
 

@@ -7,8 +7,9 @@
 namespace zamu {
 
 // Fills MoveList[state.Ply] (count starting at 0) in the generator's fixed order and returns
-// true, when the side to move is not in check and the other king is not attacked already.
-// Otherwise returns false at once, having added nothing: such positions take the plain path.
+// true, in check or not, when the other king is not attacked already and does not stand next
+// to the own king.  Otherwise returns false at once, having added nothing: such positions
+// take the plain path.
 bool GenerateQuickly(GenState& state);
 
 }  // namespace zamu
