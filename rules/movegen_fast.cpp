@@ -290,7 +290,7 @@ struct QuickGen {
     }
 
     // What AddMove does, with the count kept here: make, check test, keep with its score, unmake.
-    [[gnu::noinline]] void MakeAndTest(int to) {
+    void MakeAndTest(int to) {
         MakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
         if (!InCheck(State) && Count < MaxMoves) {
             const int captured = State.CapturedPiece;
@@ -328,7 +328,6 @@ struct QuickGen {
 
     template <int N>
     void Slides(int kind, const int (&steps)[N]) {
-#pragma GCC unroll 1
         for (int step : steps) {
             int t = From;
             while (Cells[t + step] == Empty) {
@@ -396,7 +395,7 @@ struct QuickGen {
     }
 
     // The steps toward the rooks record whether the king may pass over those squares.
-    [[gnu::noinline]] void KingMoves() {
+    void KingMoves() {
         const int s = From;
         const int towardH = White ? 1 : -1;   // the first step tried; Black starts toward a8
         State.SavedCount = static_cast<int16_t>(Count);
@@ -416,7 +415,7 @@ struct QuickGen {
 
     // A king in check never castles.  The castling move itself is made and tested, which moves
     // the rook too and rejects an attacked arrival square.
-    [[gnu::noinline]] void Castle() {
+    void Castle() {
         const int home = White ? 26 : 96;
         const int corner = White ? 0 : 70;   // offset of the back rank
         if (From != home) return;

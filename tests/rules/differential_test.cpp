@@ -27,7 +27,60 @@ struct Coverage {
     int Mates = 0;
     int Stalemates = 0;
     int Full = 0;   // lists that reached the 250 cap
+    // Positions whose side to move is in check, and what their lists hold.
+    int DoubleChecks = 0;
+    int PinnedInCheck = 0;      // a piece of the side in check is pinned as well
+    int Interpositions = 0;     // moves other than the king's onto an empty square
+    int CheckerCaptures = 0;    // captures by a piece other than the king
+    int EnPassantEvasions = 0;
 };
+
+constexpr int KingSteps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
+constexpr int KnightJumps[8] = {8, 12, -8, -12, -19, 21, 19, -21};
+
+bool IsDiagonalStep(int step) { return step == 9 || step == -9 || step == 11 || step == -11; }
+
+// Whether `piece` of the colour `sign` slides along `step`.
+bool SlidesAlong(int piece, int sign, int step) {
+    const int kind = piece * sign;
+    return kind == Queen || kind == (IsDiagonalStep(step) ? Bishop : Rook);
+}
+
+int FirstOccupied(int from, int step) {
+    int sq = from + step;
+    while (Pos.GameBoard[sq] == Empty) sq += step;
+    return sq;
+}
+
+// The pieces of the other side that attack the king of `white`, its king included.
+int CheckingPieces(bool white) {
+    const int king = white ? Pos.WhiteKingSquare : Pos.BlackKingSquare;
+    const int enemy = white ? -1 : 1;
+    int count = 0;
+    for (int step : KingSteps) {
+        const int cell = Pos.GameBoard[FirstOccupied(king, step)];
+        if (cell != OffBoard && SlidesAlong(cell, enemy, step)) ++count;
+        if (Pos.GameBoard[king + step] == King * enemy) ++count;
+    }
+    for (int jump : KnightJumps) count += Pos.GameBoard[king + jump] == Knight * enemy;
+    count += Pos.GameBoard[king - 9 * enemy] == Pawn * enemy;
+    count += Pos.GameBoard[king - 11 * enemy] == Pawn * enemy;
+    return count;
+}
+
+// Whether a piece of `white` stands between its king and a slider of the other side.
+bool HasPinnedPiece(bool white) {
+    const int king = white ? Pos.WhiteKingSquare : Pos.BlackKingSquare;
+    const int own = white ? 1 : -1;
+    for (int step : KingSteps) {
+        const int first = FirstOccupied(king, step);
+        const int cell = Pos.GameBoard[first];
+        if (cell == OffBoard || cell * own <= 0) continue;
+        const int beyond = Pos.GameBoard[FirstOccupied(first, step)];
+        if (beyond != OffBoard && SlidesAlong(beyond, -own, step)) return true;
+    }
+    return false;
+}
 
 std::string ListText(const PlyMoveList& list) {
     std::ostringstream text;
@@ -72,23 +125,38 @@ protected:
         if (list.Count == Checkmate) ++seen.Mates;
         if (list.Count == Stalemate) ++seen.Stalemates;
         if (list.Count == MaxMoves) ++seen.Full;
-        if (reference::RefInCheck(white)) ++seen.InCheck;
+        const bool inCheck = reference::RefInCheck(white);
+        if (inCheck) {
+            ++seen.InCheck;
+            if (CheckingPieces(white) > 1) ++seen.DoubleChecks;
+            if (HasPinnedPiece(white)) ++seen.PinnedInCheck;
+        }
         for (int i = 1; i <= list.Count; ++i) {
             const Move& m = list.Moves[i];
             const int piece = Pos.GameBoard[m.From];
             if ((piece == King || piece == -King) && (m.To - m.From == 2 || m.From - m.To == 2)) ++seen.Castlings;
             if ((piece == Pawn || piece == -Pawn) && (m.To > 90 || m.To < 30)) ++seen.Promotions;
-            if ((piece == Pawn || piece == -Pawn) && (m.To - m.From) % 10 != 0 && Pos.GameBoard[m.To] == Empty) {
-                ++seen.EnPassants;
-            }
+            const bool enPassant =
+                (piece == Pawn || piece == -Pawn) && (m.To - m.From) % 10 != 0 && Pos.GameBoard[m.To] == Empty;
+            if (enPassant) ++seen.EnPassants;
             if (m.Score == 1) ++seen.Checks;
+            if (inCheck && piece != King && piece != -King) {
+                if (enPassant) {
+                    ++seen.EnPassantEvasions;
+                } else if (Pos.GameBoard[m.To] == Empty) {
+                    ++seen.Interpositions;
+                } else {
+                    ++seen.CheckerCaptures;
+                }
+            }
         }
     }
 
     // Random games from `fen`; every position is compared for the side to move and, with no
     // en-passant target, for the other side too (an illegal but well-defined set-up).  The
-    // game's position stays at ply 1; the lists are made at varying plies.
-    void PlayRandomGames(const char* fen, int games, int plies) {
+    // game's position stays at ply 1; the lists are made at varying plies.  With
+    // `checksFirst`, a checking move is played three times out of four when there is one.
+    void PlayRandomGames(const char* fen, int games, int plies, bool checksFirst = false) {
         for (int game = 0; game < games; ++game) {
             ASSERT_TRUE(rules_test::LoadFen(fen));
             bool white = Pos.SideToMove;
@@ -102,7 +170,7 @@ protected:
                 if (HasFatalFailure()) return;
                 const PlyMoveList& list = Pos.MoveList[ply];
                 if (list.Count <= 0) break;
-                const Move m = list.Moves[1 + random() % list.Count];
+                const Move m = checksFirst && random() % 4 != 0 ? PreferCheck(list) : list.Moves[1 + random() % list.Count];
                 Pos.EnPassantTarget[1] = target;
                 GameMoveUndo undo;
                 MakeGameMove(m.From, m.To, 1, undo);
@@ -110,6 +178,81 @@ protected:
                 white = !white;
             }
         }
+    }
+
+    // A random checking move of the list, or a random move when none checks.
+    Move PreferCheck(const PlyMoveList& list) {
+        int checks = 0;
+        for (int i = 1; i <= list.Count; ++i) checks += list.Moves[i].Score == 1;
+        if (checks == 0) return list.Moves[1 + random() % list.Count];
+        int pick = static_cast<int>(random() % checks);
+        for (int i = 1; i <= list.Count; ++i) {
+            if (list.Moves[i].Score == 1 && pick-- == 0) return list.Moves[i];
+        }
+        return list.Moves[1];
+    }
+
+    Square RandomSquare() { return SquareOf(1 + random() % 8, 1 + random() % 8); }
+
+    // An empty square on the line from `from` along `step`, 1 to `reach` steps away, or 0.
+    Square EmptyAlong(Square from, int step, int reach) {
+        Square sq = from;
+        const int distance = 1 + static_cast<int>(random() % reach);
+        for (int k = 0; k < distance; ++k) {
+            if (Pos.GameBoard[sq + step] != Empty) return 0;
+            sq = static_cast<Square>(sq + step);
+        }
+        return sq;
+    }
+
+    // Puts a piece of `sign` that attacks `king`: a slider on a random line with the squares
+    // between cleared, a knight, or a pawn.  With `passed`, the pawn is one that has just
+    // stepped twice, and the square it passed over becomes the en-passant target of `ply`.
+    void PlaceChecker(Square king, int sign, bool passed, int16_t ply) {
+        if (passed) {
+            // A pawn of `sign` attacks the king from king - 9 * sign or king - 11 * sign.
+            const Square pawn = static_cast<Square>(king - (random() % 2 ? 9 : 11) * sign);
+            const Square over = static_cast<Square>(pawn - 10 * sign), from = static_cast<Square>(pawn - 20 * sign);
+            if (!IsPlayingSquare(from) || RankOf(pawn) != (sign < 0 ? 5 : 4)) return;
+            if (Pos.GameBoard[pawn] == -King * sign || Pos.GameBoard[pawn] == King * sign) return;
+            if (Pos.GameBoard[over] == King || Pos.GameBoard[over] == -King) return;
+            if (Pos.GameBoard[from] == King || Pos.GameBoard[from] == -King) return;
+            Pos.GameBoard[pawn] = static_cast<int8_t>(Pawn * sign);
+            Pos.GameBoard[over] = Pos.GameBoard[from] = Empty;
+            for (Square beside : {static_cast<Square>(pawn - 1), static_cast<Square>(pawn + 1)}) {
+                if (IsPlayingSquare(beside) && random() % 2 && Pos.GameBoard[beside] != King && Pos.GameBoard[beside] != -King) {
+                    Pos.GameBoard[beside] = static_cast<int8_t>(-Pawn * sign);
+                }
+            }
+            Pos.EnPassantTarget[ply] = over;
+            return;
+        }
+        const int kind = 2 + static_cast<int>(random() % 5);
+        Square sq = 0;
+        if (kind == Knight) {
+            sq = static_cast<Square>(king + KnightJumps[random() % 8]);
+        } else if (kind == Pawn) {
+            sq = static_cast<Square>(king + (random() % 2 ? 9 : 11) * -sign);
+        } else {
+            const int step = KingSteps[random() % 8];
+            if (!SlidesAlong(kind * sign, sign, step)) return;
+            sq = EmptyAlong(king, step, 7);
+            if (sq == 0) sq = static_cast<Square>(FirstOccupied(king, step));
+        }
+        if (!IsPlayingSquare(sq) || Pos.GameBoard[sq] == King || Pos.GameBoard[sq] == -King) return;
+        Pos.GameBoard[sq] = static_cast<int8_t>(kind * sign);
+    }
+
+    // A piece of `own` on a line from its king with a slider of the other side behind it.
+    void PlacePin(Square king, int own) {
+        const int step = KingSteps[random() % 8];
+        const Square pinned = EmptyAlong(king, step, 4);
+        if (pinned == 0) return;
+        Pos.GameBoard[pinned] = static_cast<int8_t>((2 + random() % 5) * own);
+        const Square pinner = EmptyAlong(pinned, step, 4);
+        if (pinner == 0) return;
+        Pos.GameBoard[pinner] = static_cast<int8_t>((IsDiagonalStep(step) ? (random() % 2 ? Bishop : Queen)
+                                                                         : (random() % 2 ? Rook : Queen)) * -own);
     }
 
     std::mt19937 random{20240611};
@@ -138,6 +281,68 @@ TEST_F(RulesDifferential, RandomGamesFromKnownPositions) {
     EXPECT_GT(seen.Checks, 1000);
     EXPECT_GT(seen.InCheck, 500);
     EXPECT_GT(seen.Mates + seen.Stalemates, 0);
+}
+
+// Games steered into checks: many positions in check, with the king's steps, captures of the
+// checker, interpositions, double checks, pins and checks answered en passant.
+TEST_F(RulesDifferential, RandomGamesFullOfChecks) {
+    const char* starts[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+        "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - -",
+        "2rq1rk1/pp1bppbp/3p1np1/n7/3NP3/1BN1BP2/PPPQ2PP/2KR3R w - -",
+    };
+    for (const char* fen : starts) {
+        PlayRandomGames(fen, 60, 80, true);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(seen.InCheck, 4000);
+    EXPECT_GT(seen.DoubleChecks, 5);
+    EXPECT_GT(seen.PinnedInCheck, 100);
+    EXPECT_GT(seen.Interpositions, 1200);
+    EXPECT_GT(seen.CheckerCaptures, 1500);
+    EXPECT_GT(seen.Mates, 30);
+}
+
+// Set-up boards built around a check: one or two checkers with the line to the king cleared,
+// pieces of both sides around it, pins, and pawns that have just stepped twice to give check
+// with a pawn beside them that may take en passant.
+TEST_F(RulesDifferential, SetUpBoardsInCheck) {
+    const int8_t pieces[] = {Queen, Rook, Bishop, Knight, Pawn, Pawn};
+    for (int trial = 0; trial < 10000; ++trial) {
+        ASSERT_TRUE(rules_test::LoadFen("8/8/8/8/8/8/8/8 w - -"));
+        const int16_t ply = static_cast<int16_t>(1 + trial % MaxPly);
+        Pos.EnPassantTarget[ply] = 0;
+        const bool white = random() % 2 == 0;
+        const int own = white ? 1 : -1;
+        for (int i = 2 + random() % 14; i > 0; --i) {
+            const int8_t piece = pieces[random() % 6];
+            Pos.GameBoard[RandomSquare()] = static_cast<int8_t>(random() % 3 ? piece * own : -piece * own);
+        }
+        Square& king = white ? Pos.WhiteKingSquare : Pos.BlackKingSquare;
+        Square& other = white ? Pos.BlackKingSquare : Pos.WhiteKingSquare;
+        king = RandomSquare();
+        Pos.GameBoard[king] = static_cast<int8_t>(King * own);
+        do {
+            other = RandomSquare();
+        } while (other == king);
+        Pos.GameBoard[other] = static_cast<int8_t>(-King * own);
+        if (random() % 4 != 0) PlacePin(king, own);
+        if (random() % 5 == 0) PlaceChecker(king, -own, false, ply);
+        // Last, so that nothing covers the pawn that may be taken en passant.
+        PlaceChecker(king, -own, random() % 3 == 0, ply);
+        Pos.WhiteKingMoved = Pos.BlackKingMoved = random() % 2 == 0;
+        Compare(white, ply);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(seen.InCheck, 4000);
+    EXPECT_GT(seen.DoubleChecks, 1000);
+    EXPECT_GT(seen.PinnedInCheck, 400);
+    EXPECT_GT(seen.EnPassantEvasions, 100);
+    EXPECT_GT(seen.Interpositions, 700);
+    EXPECT_GT(seen.CheckerCaptures, 1200);
 }
 
 // Boards no game reaches: pawns on their first and last ranks, kings side by side, kings
