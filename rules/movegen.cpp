@@ -3,6 +3,7 @@
 // every move to AddMove; movegen_fast.cpp gives the same list quicker where it can.
 #include "rules/movegen.h"
 
+#include "rules/directions.h"
 #include "rules/movegen_fast.h"
 
 #include "search/search.h"
@@ -11,11 +12,6 @@ namespace zamu {
 
 namespace {
 
-constexpr int QueenSteps[8] = {-1, -9, -10, -11, 1, 9, 10, 11};
-constexpr int RookSteps[4] = {-1, -10, 1, 10};
-constexpr int BishopSteps[4] = {-9, -11, 9, 11};
-constexpr int WhiteKnightJumps[8] = {21, 19, 12, 8, -21, -19, -12, -8};
-constexpr int BlackKnightJumps[8] = {-21, -19, -12, -8, 21, 19, 12, 8};
 
 inline int Cell(int sq) { return Pos.GameBoard[sq]; }
 // Step targets: white may go to an empty or black cell, black to an empty or white one.

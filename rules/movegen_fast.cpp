@@ -12,6 +12,7 @@
 // two pieces, are made and tested as AddMove does.
 // Positions where the other king already stands attacked (set-up oddities) take the plain
 // path, since every move there "gives check"; so do kings side by side.
+#include "rules/directions.h"
 #include "rules/movegen_fast.h"
 
 #include <bit>
@@ -22,11 +23,6 @@ namespace zamu {
 
 namespace {
 
-constexpr int QueenSteps[8] = {-1, -9, -10, -11, 1, 9, 10, 11};
-constexpr int RookSteps[4] = {-1, -10, 1, 10};
-constexpr int BishopSteps[4] = {-9, -11, 9, 11};
-constexpr int WhiteKnightJumps[8] = {21, 19, 12, 8, -21, -19, -12, -8};
-constexpr int BlackKnightJumps[8] = {-21, -19, -12, -8, 21, 19, 12, 8};
 constexpr int KingSteps[8] = {1, -1, 9, -9, 10, -10, 11, -11};
 constexpr int KnightJumps[8] = {8, 12, -8, -12, -19, 21, 19, -21};
 

@@ -126,7 +126,7 @@ inline void TakeBack(const LineMove& m, int nextPly) {
 inline int DoubledPawnTerm(const LineMove& m) {
     const Board& board = Pos.GameBoard;
     const int from = m.From, to = m.To;
-    auto pawnsAround = [&board](int square, int8_t pawn) {
+    auto pawnsAround = [&](int square, int8_t pawn) {
         return (board[square + 10] == pawn) + (board[square + 20] == pawn) +
                (board[square - 10] == pawn) + (board[square - 20] == pawn);
     };
