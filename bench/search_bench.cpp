@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "control/settings.h"
+#include "control/state.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 #include "rules/perft.h"
 #include "search/search.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 
 namespace zamu {

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "control/record.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "display/board.h"
 #include "platform/platform.h"
 

@@ -4,7 +4,7 @@
 #include "book/book.h"
 #include "control/apply.h"
 #include "control/program.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 #include "rules/position.h"
 #include "search/search.h"

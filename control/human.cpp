@@ -7,7 +7,7 @@
 
 #include "control/apply.h"
 #include "control/program.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "display/board.h"
 #include "platform/platform.h"
 #include "rules/position.h"

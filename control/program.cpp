@@ -10,7 +10,7 @@
 #include "control/computer.h"
 #include "control/human.h"
 #include "control/record.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "control/setup.h"
 #include "platform/platform.h"
 #include "rules/movegen.h"

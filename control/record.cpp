@@ -2,7 +2,7 @@
 // then one line per move number with White's and Black's move side by side.
 #include "control/record.h"
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 
 namespace zamu {

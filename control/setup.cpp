@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "display/board.h"
 #include "platform/platform.h"
 #include "rules/position.h"

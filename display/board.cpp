@@ -2,7 +2,7 @@
 // shows and GameBoard what it should show; RedrawChanged repaints where they differ.
 #include "display/board.h"
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "display/glyphs.h"
 #include "platform/platform.h"
 

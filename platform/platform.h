@@ -125,6 +125,25 @@ public:
     virtual void EndIfKeysExhausted() {}
 };
 
+// Mouse.  A left click reaches the program through the key stream of its backend, translated
+// when the backend receives it by what the program says its waits are: at a "press any key"
+// wait a click is a key press (ClickAnyKeyCode); at the move entry it is a click code that
+// carries the picture pixel, so the entry can find the square; elsewhere it is dropped.
+enum class ClickMeaning : uint8_t { Nothing, AnyKey, MoveEntry };
+void SetClickMeaning(ClickMeaning meaning);
+ClickMeaning CurrentClickMeaning();
+
+constexpr int ClickAnyKeyCode = 32;      // the key a click stands for at a "press any key" wait
+constexpr int ClickCodeBase = 0x10000;   // above every key code
+constexpr int ClickCode(int x, int y) { return ClickCodeBase + y * ScreenWidth + x; }
+constexpr bool IsClickCode(int code) { return code >= ClickCodeBase; }
+constexpr int ClickCodeX(int code) { return (code - ClickCodeBase) % ScreenWidth; }
+constexpr int ClickCodeY(int code) { return (code - ClickCodeBase) / ScreenWidth; }
+
+// What a backend queues for a left click at picture pixel (x, y): -1 for nothing, else the
+// code to deliver as the next key.
+int TranslateClick(int x, int y);
+
 // The backend in use; set once at start-up (or by a test).
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend& Platform();

@@ -38,6 +38,8 @@ struct PlatformState {
 
     int PrinterDescriptor = -1;        // -1: no printer, lines go nowhere
 
+    ClickMeaning Clicks = ClickMeaning::Nothing;   // what a left click means at the next waits
+
     FloodFillWorkspace Fill;
 };
 extern PlatformState Plat;

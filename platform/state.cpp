@@ -41,6 +41,19 @@ void InstallQuitSignals() {
 bool QuitPending() { return Plat.QuitRequestPending != 0; }
 void RequestQuit() { Plat.QuitRequestPending = 1; }
 
+void SetClickMeaning(ClickMeaning meaning) { Plat.Clicks = meaning; }
+ClickMeaning CurrentClickMeaning() { return Plat.Clicks; }
+
+int TranslateClick(int x, int y) {
+    if (x < 0 || y < 0 || x >= ScreenWidth || y >= ScreenHeight) return -1;
+    switch (Plat.Clicks) {
+        case ClickMeaning::AnyKey: return ClickAnyKeyCode;
+        case ClickMeaning::MoveEntry: return ClickCode(x, y);
+        case ClickMeaning::Nothing: break;
+    }
+    return -1;
+}
+
 void ResetPlatformState() {
     Surface = SurfaceState{};
     PrinterClose();
@@ -49,6 +62,7 @@ void ResetPlatformState() {
     Plat.DisplayFailure.clear();
     Plat.QuitRequestPending = 0;
     Plat.QuitThrown = false;
+    Plat.Clicks = ClickMeaning::Nothing;
     Plat.RandomGenerator.seed(5489u);
 }
 

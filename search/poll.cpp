@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "search/search.h"
 #include "search/think_internal.h"
 

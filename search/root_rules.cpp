@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 
 namespace zamu::line {
 

@@ -2,7 +2,7 @@
 // minimises, no negation), with the line's evaluation built up move by move.
 #include "search/search.h"
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/line_move.h"
 

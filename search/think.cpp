@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "search/think_internal.h"

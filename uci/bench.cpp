@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "uci/uci.h"

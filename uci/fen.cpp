@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "control/apply.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "uci/uci.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "book/book.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "uci/uci.h"

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "book/book.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "uci/uci.h"

@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "book/book.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "uci/uci.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "book/book.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {

@@ -11,7 +11,7 @@
 #include <ostream>
 
 #include "control/record.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {

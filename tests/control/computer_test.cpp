@@ -7,7 +7,7 @@
 
 #include "book/book.h"
 #include "control/computer.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 #include "rules/movegen.h"
 #include "rules/position.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "control/human.h"
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 #include "rules/movegen.h"
 #include "rules/position.h"

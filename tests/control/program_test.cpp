@@ -8,7 +8,8 @@
 
 #include "book/book.h"
 #include "control/program.h"
-#include "control/settings.h"
+#include "control/state.h"
+#include "rules/settings.h"
 #include "platform/platform.h"
 #include "rules/movegen.h"
 #include "rules/position.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "control/settings.h"
+#include "control/state.h"
+#include "rules/settings.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu::testing {

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <vector>
 
-#include "control/settings.h"
+#include "control/state.h"
+#include "rules/settings.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {

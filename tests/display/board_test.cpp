@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {

@@ -8,7 +8,8 @@
 #include <memory>
 #include <vector>
 
-#include "control/settings.h"
+#include "control/state.h"
+#include "rules/settings.h"
 #include "display/board.h"
 #include "platform/platform.h"
 #include "rules/position.h"

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/search/search_fixture.h"

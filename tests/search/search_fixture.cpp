@@ -3,7 +3,7 @@
 #include <cctype>
 #include <stdexcept>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "search/search.h"

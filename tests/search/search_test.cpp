@@ -2,7 +2,7 @@
 // the incremental terms and the mate hunt's reply limits.
 #include <gtest/gtest.h>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/search/search_fixture.h"

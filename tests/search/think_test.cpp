@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/search/search_fixture.h"

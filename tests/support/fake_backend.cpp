@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend.h"
 
-#include "control/settings.h"
+#include "control/state.h"
+#include "rules/settings.h"
 
 namespace zamu::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "control/settings.h"
+#include "rules/settings.h"
 #include "search/search.h"
 #include "tests/support/fake_backend.h"
 #include "uci/uci.h"

@@ -1,4 +1,7 @@
 // The program's settings, flags and per-game values: one instance, shared by all.
+//
+// The search, the book and the display read these too, so they live below all of them; the
+// game control above sets them.
 #pragma once
 
 #include <cstdint>
@@ -51,8 +54,5 @@ struct GameState {
 extern GameState Game;
 
 void ResetGameState();
-
-// Resets every subsystem's shared state at once: position, search, game, book, surface.
-void ResetAllState();
 
 }  // namespace zamu

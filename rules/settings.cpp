@@ -1,0 +1,12 @@
+#include "rules/settings.h"
+
+namespace zamu {
+
+GameState Game;
+
+void ResetGameState() {
+    if (Game.GameRecordFile.Handle) TextFileClose(Game.GameRecordFile);
+    Game = GameState{};
+}
+
+}  // namespace zamu
