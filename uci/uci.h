@@ -14,33 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "rules/fen.h"
 #include "rules/position.h"
 
 namespace zamu {
-
-// ---------------------------------------------------------------------------------------------
-// FEN: parsed into a scratch record first, so that a bad one leaves the game's position alone.
-// ---------------------------------------------------------------------------------------------
-
-struct FenPosition {
-    Board Cells{};                 // OffBoard outside the playing squares
-    bool WhiteToMove = true;
-    bool WhiteKingSide = false, WhiteQueenSide = false;   // castling rights as the FEN gives them
-    bool BlackKingSide = false, BlackQueenSide = false;
-    Square EnPassant = 0;          // the square a capture en passant lands on, 0 = none
-    int HalfMoveClock = 0;
-    int FullMoveNumber = 1;
-};
-
-constexpr const char* StartFen = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-
-// Parses the six FEN fields (the two counters may be missing).  Returns an empty string on
-// success, otherwise what was wrong.
-std::string ParseFen(const std::vector<std::string>& fields, FenPosition& fen);
-// Puts a parsed FEN on GameBoard with king squares, side, castling flags, en passant square,
-// move number; invalidates the history.
-void InstallFen(const FenPosition& fen);
-bool IsStartPosition(const FenPosition& fen);
 
 // A move in long algebraic form (e2e4, e7e8q) checked against the legal moves of the side to
 // move.  Promotion is the kind of the piece a promoting pawn becomes (Queen when none is named).
@@ -54,7 +31,6 @@ std::string ParseLegalMove(const std::string& text, UciMove& move);
 // the queen's place and passes the turn.  Returns false, playing nothing, when the move
 // number would leave its 16 bits.
 bool PlayUciMove(const UciMove& move, bool& underpromoted);
-constexpr int MaxMoveNumber = 32000;
 // "e2e4", or "e7e8q" when the move promotes a pawn (read off GameBoard before the move).
 std::string UciMoveText(Square from, Square to);
 
