@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package: bash desktop_deb_test.sh BUILD_DIR SOURCE_DIR
-# CPack's DEB generator writes zamu.deb with the installed files under /usr and the runtime
-# libraries as dependencies; dpkg installs it into a throwaway root and removes it cleanly.
+# CPack's DEB generator writes zamu.deb with the installed files under /usr (the man pages
+# compressed, as Debian has them) and the runtime libraries as dependencies; dpkg installs it into a throwaway root and removes it cleanly.
 # Skipped (exit code 77) in the sanitizer build, whose programs are not for packaging, and where
 # the Debian tools are missing.
 set -u
@@ -32,8 +32,8 @@ EXPECTED="./usr/bin/zamu
 ./usr/share/icons/hicolor/256x256/apps/zamu.png
 ./usr/share/icons/hicolor/48x48/apps/zamu.png
 ./usr/share/icons/hicolor/64x64/apps/zamu.png
-./usr/share/man/man6/zamu-uci.6
-./usr/share/man/man6/zamu.6"
+./usr/share/man/man6/zamu-uci.6.gz
+./usr/share/man/man6/zamu.6.gz"
 
 # The package goes to the work folder, so a build/zamu.deb of `make deb` stays as it is.
 (cd "$BUILD" && cpack -G DEB -B "$WORK/package") > "$WORK/log" 2>&1 || fail "cpack -G DEB"
@@ -69,6 +69,12 @@ installed=$(cd "$ROOT" && find ./usr \( -type f -o -type l \) | LC_ALL=C sort)
 [ "$installed" = "$(LC_ALL=C sort <<< "$EXPECTED")" ] || fail "dpkg -i installed: $installed"
 "$ROOT/usr/bin/zamu" --help > "$WORK/log" 2>&1 || fail "the packaged zamu --help"
 grep -q '^usage: zamu' "$WORK/log" || fail "the packaged zamu gives no usage text"
+for page in zamu zamu-uci; do
+    LC_ALL=C.UTF-8 MANWIDTH=100 man --warnings -l "$ROOT/usr/share/man/man6/$page.6.gz" > "$WORK/page" 2> "$WORK/err" ||
+        fail "man -l $page.6.gz"
+    [ -s "$WORK/err" ] && fail "man warns on the packaged $page.6.gz"
+    grep -q "^NAME" "$WORK/page" || fail "the packaged $page.6.gz renders no NAME section"
+done
 
 "${DPKG[@]}" -r zamu > "$WORK/log" 2> "$WORK/err" || fail "dpkg -r zamu"
 "${DPKG[@]}" -s zamu > /dev/null 2>&1 && fail "zamu is still installed after dpkg -r"
