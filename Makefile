@@ -1,12 +1,14 @@
 # The two commands of the README: `make run` and `make test`.
 # Both first install the Debian packages the build needs, when they are missing.
+# `make install`, `make uninstall` and `make deb` install the game like a Debian program.
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev clang libclang-rt-14-dev
+            libbenchmark-dev clang libclang-rt-14-dev \
+            desktop-file-utils man-db groff-base dpkg-dev
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps build build-asan clean
+.PHONY: run test deps configure build build-game build-asan clean install uninstall deb
 
 deps:
 	@missing=""; \
@@ -19,16 +21,22 @@ deps:
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y $$missing; \
 	fi
 
-build: deps
+configure: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release
+
+build: configure
 	cmake --build build -j $(JOBS)
+
+# Only the game and what it needs: no tests, no benchmarks.
+build-game: configure
+	cmake --build build -j $(JOBS) --target zamu
 
 # The sanitizer build uses clang, so that the same build also gives the libFuzzer target.
 build-asan: deps
 	CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZAMU_SANITIZE=ON -DZAMU_FUZZ=ON
 	cmake --build build-asan -j $(JOBS)
 
-run: build
+run: build-game
 	./build/zamu
 
 test: build build-asan
@@ -41,3 +49,27 @@ test: build build-asan
 
 clean:
 	rm -rf build build-asan
+
+# ---- Installing: the files below, under $(DESTDIR)$(PREFIX) ----
+PREFIX  ?= /usr/local
+DESTDIR ?=
+INSTALLED_FILES := bin/zamu bin/zamu-uci share/applications/zamu.desktop \
+  $(foreach n,48 64 128 256,share/icons/hicolor/$(n)x$(n)/apps/zamu.png) \
+  share/man/man6/zamu.6 share/man/man6/zamu-uci.6
+
+# Builds what is installed (the two programs and the icons), then CMake's install rules.
+install: configure
+	cmake --build build -j $(JOBS) --target zamu zamu-uci zamu-icons
+	DESTDIR="$(DESTDIR)" cmake --install build --prefix "$(PREFIX)"
+
+# Removes exactly the installed files; the folders stay, they may hold other programs' files.
+uninstall:
+	@for f in $(INSTALLED_FILES); do \
+	  if [ -e "$(DESTDIR)$(PREFIX)/$$f" ]; then echo "Removing $(DESTDIR)$(PREFIX)/$$f"; \
+	    rm -f "$(DESTDIR)$(PREFIX)/$$f" || exit 1; fi; \
+	done
+
+# build/zamu.deb: the same files under /usr, with the runtime libraries as dependencies.
+deb: configure
+	cmake --build build -j $(JOBS) --target zamu zamu-uci zamu-icons
+	cd build && cpack -G DEB

@@ -72,6 +72,11 @@ const uint8_t* FontGlyph(unsigned char c);
 
 // Writes the framebuffer as a 640x480 PNG with the standard 16-colour palette.
 bool WriteScreenPng(const std::string& path);
+// Writes a width x height picture of palette indices 0..15 (row after row) as an 8-bit palette
+// PNG with the same palette; pixels of transparentColour are transparent (-1: none is).  False
+// for a size that does not match the pixels, an index above 15, or a file that cannot be written.
+bool WritePalettePng(const std::string& path, int width, int height, const std::vector<uint8_t>& pixels,
+                     int transparentColour = -1);
 
 // ---------------------------------------------------------------------------------------------
 // Devices of the two backends.

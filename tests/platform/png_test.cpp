@@ -1,4 +1,5 @@
-// The screen picture: read back with libpng, it has the size, the palette and the pixels.
+// The pictures: read back with libpng, they have the size, the palette, the transparency and
+// the pixels they were written with.
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -16,6 +17,7 @@ struct PngImage {
     png_uint_32 Width = 0, Height = 0;
     int BitDepth = 0, ColorType = 0, Interlace = 0;
     std::vector<png_color> Palette;
+    std::vector<png_byte> Alpha;   // the tRNS table, empty when there is none
     std::vector<std::vector<uint8_t>> Rows;
 };
 
@@ -36,6 +38,9 @@ bool ReadPng(const std::string& path, PngImage& image) {
     png_colorp palette = nullptr;
     int entries = 0;
     if (png_get_PLTE(png, info, &palette, &entries)) image.Palette.assign(palette, palette + entries);
+    png_bytep alpha = nullptr;
+    int alphaEntries = 0;
+    if (png_get_tRNS(png, info, &alpha, &alphaEntries, nullptr)) image.Alpha.assign(alpha, alpha + alphaEntries);
     image.Rows.assign(image.Height, std::vector<uint8_t>(png_get_rowbytes(png, info)));
     for (auto& row : image.Rows) png_read_row(png, row.data(), nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
@@ -76,6 +81,58 @@ TEST(ScreenPng, HasTheScreenSizeTheStandardPaletteAndThePixels) {
 TEST(ScreenPng, FailsForAFolderThatIsNotThere) {
     testing::InstallFakeBackend();
     EXPECT_FALSE(WriteScreenPng("/nonexistent-folder-zamu/x.png"));
+}
+
+// The icons are small square palette pictures with one transparent colour.
+TEST(PalettePng, KeepsSizePixelsAndTheTransparentColour) {
+    const std::string path = (std::filesystem::temp_directory_path() / "zamu_palette_png_test.png").string();
+    const std::vector<uint8_t> pixels = {6, 0, 15, 6, 6, 14};
+    for (int transparent : {-1, 0, 6, 15}) {
+        ASSERT_TRUE(WritePalettePng(path, 3, 2, pixels, transparent)) << transparent;
+        PngImage image;
+        ASSERT_TRUE(ReadPng(path, image));
+        EXPECT_EQ(image.Width, 3u);
+        EXPECT_EQ(image.Height, 2u);
+        EXPECT_EQ(image.BitDepth, 8);
+        EXPECT_EQ(image.ColorType, PNG_COLOR_TYPE_PALETTE);
+        EXPECT_EQ(image.Palette.size(), 16u);
+        EXPECT_EQ(image.Rows[0], (std::vector<uint8_t>{6, 0, 15}));
+        EXPECT_EQ(image.Rows[1], (std::vector<uint8_t>{6, 6, 14}));
+        if (transparent < 0) {
+            EXPECT_TRUE(image.Alpha.empty());
+            continue;
+        }
+        // Entries past the table are opaque by definition of the format.
+        ASSERT_EQ(image.Alpha.size(), static_cast<size_t>(transparent + 1));
+        for (int i = 0; i <= transparent; ++i)
+            EXPECT_EQ(image.Alpha[static_cast<size_t>(i)], i == transparent ? 0 : 255) << transparent << " " << i;
+    }
+    std::filesystem::remove(path);
+}
+
+TEST(PalettePng, RefusesPicturesThatDoNotFit) {
+    const std::string path = (std::filesystem::temp_directory_path() / "zamu_palette_png_bad.png").string();
+    std::filesystem::remove(path);
+    struct Case {
+        const char* what;
+        int width, height;
+        std::vector<uint8_t> pixels;
+        int transparent;
+    };
+    const Case cases[] = {
+        {"too few pixels", 2, 2, {1, 2, 3}, -1},
+        {"too many pixels", 1, 1, {1, 2}, -1},
+        {"no width", 0, 1, {}, -1},
+        {"negative height", 1, -1, {}, -1},
+        {"index past the palette", 2, 1, {3, 16}, -1},
+        {"transparent colour past the palette", 1, 1, {3}, 16},
+        {"transparent colour below -1", 1, 1, {3}, -2},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(WritePalettePng(path, c.width, c.height, c.pixels, c.transparent)) << c.what;
+        EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    }
+    EXPECT_FALSE(WritePalettePng("/nonexistent-folder-zamu/icon.png", 1, 1, {3}));
 }
 
 }  // namespace
