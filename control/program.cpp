@@ -154,7 +154,7 @@ void PlayTurn() {
             ComputerMove();
         } else if (Game.TwoPlayer) {
             HumanMove();
-            Game.HumanSide = !Game.HumanSide;
+            if (Game.TurnHandedOver) Game.HumanSide = !Game.HumanSide;
         } else if (Pos.SideToMove == Game.HumanSide) {
             HumanMove();
         } else {

@@ -18,6 +18,9 @@ struct GameState {
     bool QuitRequested = false;
     bool GameOver = false;
     bool MoveDone = true;
+    // Set by every return of HumanMove: whether the other player moves next in two-player
+    // mode. A move hands the turn over; each command word says whether it does.
+    bool TurnHandedOver = true;
 
     // Settings toggled by the command words.
     bool Autoplay = false;
