@@ -38,6 +38,7 @@ struct GameState {
     // Per game and per turn.
     bool HumanSide = true;        // true = the human plays White
     int16_t MoveNumber = 0;
+    bool ResultCounted = false;   // this game's mate or stalemate is in the run statistics
     int16_t CursorSquare = 26;
     std::string LevelText;
     std::string MoveText;         // four characters per ply, at most 104

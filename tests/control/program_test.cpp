@@ -216,7 +216,7 @@ TEST_F(ProgramTest, ClosingReportPrintsTheFiguresAsComputed) {
         int16_t games, white, black, stale;
         int interrupted;
     };
-    // A mate before White's second turn counts as a mate but not as a game played.
+    // The last figure is the difference of the four counters, whatever they hold.
     for (const Case& c : {Case{5, 1, 2, 1, 1}, Case{0, 1, 0, 0, -1}, Case{0, 0, 0, 0, 0}}) {
         SetUp();
         Game.GamesPlayed = c.games;
@@ -337,6 +337,33 @@ TEST_F(ProgramTest, FoolsMateEndsTheGameAsAWinForBlack) {
     EXPECT_EQ(keys->KeysLeft(), 0u);
 }
 
+// A mate or stalemate in White's first turn is a game played too: the figures add up.
+TEST_F(ProgramTest, ResultsBeforeWhitesSecondTurnAreGamesPlayed) {
+    struct Case {
+        std::string keys;
+        std::string report;
+    };
+    const std::string whiteMatesInOne =   // king a8, white king b6 and rook h1: h1h8 mates
+        "s" + SetupKeys({{"a8", 'k'}, {"b6", 'K'}, {"h1", 'R'}}) + "wn";
+    const std::string blackStalemated =   // king a8, white queen b1 and king c6: b1b6 stalemates
+        "s" + SetupKeys({{"a8", 'k'}, {"c6", 'K'}, {"b1", 'Q'}}) + "wn";
+    const Case cases[] = {
+        {whiteMatesInOne + "h1h8" "k" "g" "exit", ReportText(1, 1, 0, 0, 0)},
+        {blackStalemated + "b1b6" "k" "g" "exit", ReportText(1, 0, 0, 1, 0)},
+        {whiteMatesInOne + "game" "g" "exit", ReportText(0, 0, 0, 0, 0)},   // no result: not counted
+        {"g" "mode" "f2f3e7e5g2g4d8h4" "k" "g" "exit", ReportText(1, 0, 1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SetUp();
+        keys->ConsoleLines.push_back("");
+        keys->Busy('x').Typed(c.keys);
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_EQ(keys->ConsoleOutput, WelcomeText + c.report);
+        EXPECT_EQ(keys->KeysLeft(), 0u);
+    }
+}
+
 TEST_F(ProgramTest, ComputerHandedAStalemateEndsTheGameOnce) {
     // Black to move is stalemated (king a8, white queen b6); White would have moves.
     keys->Typed("s" + SetupKeys({{"a8", 'k'}, {"b6", 'Q'}, {"c1", 'K'}}) + "bn");
@@ -370,6 +397,8 @@ TEST_F(ProgramTest, QuitFromOutsideEndsTheRunLikeExit) {
         {"gmode" "e2e4e7e5g1f3", ReportText(1, 0, 0, 0, 1)},   // quit in Black's second turn
         {"gmode" "e2e4", ReportText(0, 0, 0, 0, 0)},
         {"", ReportText(0, 0, 0, 0, 0)},                       // quit on the title screen
+        // quit at the wait after a mate in White's first turn: the mate's game is counted
+        {"s" + SetupKeys({{"a8", 'k'}, {"b6", 'K'}, {"h1", 'R'}}) + "wn" "h1h8", ReportText(1, 1, 0, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);
