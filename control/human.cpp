@@ -204,6 +204,7 @@ void HumanMove() {
         Square from = 0, to = 0;
         if (ParseSquares(entry, from, to) && IsListedMove(from, to)) {
             ApplyGameMove(from, to, Game.HumanSide);
+            Game.TurnHandedOver = true;
             SetTextStyle(1);
             return;
         }
@@ -220,9 +221,14 @@ std::string CommandWord(const std::string& entry) {
 
 bool RunCommand(const std::string& word) {
     bool beep = true;
+    // In two-player mode the turn stays with the same player after a setting or the help;
+    // the words that hand the side to the computer or change the mode rely on the game
+    // loop's switch of HumanSide, and so do "exit" and "game", which count as a turn made.
+    bool handsOver = false;
     if (word == "move") {
         if (!Game.TwoPlayer) Game.HumanSide = !Game.HumanSide;
         Game.TwoPlayer = false;
+        handsOver = true;
     } else if (word == "+") {
         ChangeLevel(LevelStep());
         beep = false;
@@ -237,18 +243,22 @@ bool RunCommand(const std::string& word) {
         beep = false;
     } else if (word == "exit") {
         Game.QuitRequested = true;
+        Game.TurnHandedOver = true;
         SetTextStyle(1);
         return true;   // the turn counts as made, so the loop ends
     } else if (word == "game") {
         Game.GameOver = true;
+        Game.TurnHandedOver = true;
         SetTextStyle(1);
         return true;
     } else if (word == "auto") {
         if (Game.TwoPlayer) Game.HumanSide = !Game.HumanSide;
         Game.Autoplay = true;
         Game.TwoPlayer = false;
+        handsOver = true;
     } else if (word == "mode") {
         Game.TwoPlayer = !Game.TwoPlayer;
+        handsOver = true;
     } else if (word == "beep") {
         Game.SoundOn = !Game.SoundOn;   // Beep sounds only when it is now on
     } else if (word == "vary") {
@@ -269,6 +279,7 @@ bool RunCommand(const std::string& word) {
         return false;
     }
     if (beep) Beep(CommandTone);
+    Game.TurnHandedOver = handsOver;
     Game.MoveDone = false;
     SetTextStyle(1);
     return true;

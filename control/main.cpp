@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
     const zamu::Options& options = zamu::ProgramOptions;
     zamu::SeedRandom(options.SeedGiven ? options.Seed : zamu::ClockSeed());
     zamu::InstallQuitSignals();
+    zamu::IgnoreBrokenPipes();
     // The printer device is opened once for the whole run; "a232" only decides what goes to it.
-    zamu::PrinterOpen(options.PrinterPath);
+    // A path given on the command line that does not exist yet is a file to print into.
+    zamu::PrinterOpen(options.PrinterPath, options.PrinterGiven);
     code = zamu::RunProgram();
     zamu::PrinterClose();
     return code;

@@ -154,7 +154,7 @@ void PlayTurn() {
             ComputerMove();
         } else if (Game.TwoPlayer) {
             HumanMove();
-            Game.HumanSide = !Game.HumanSide;
+            if (Game.TurnHandedOver) Game.HumanSide = !Game.HumanSide;
         } else if (Pos.SideToMove == Game.HumanSide) {
             HumanMove();
         } else {
@@ -191,9 +191,10 @@ void PlayTurns() {
     }
 }
 
-// A game counts once White has begun its second turn (or its first after Black began).
+// A game counts once White has begun its second turn (or its first after Black began), and
+// always when it ended in mate or stalemate, so that every result counted is a game played.
 void CountGame() {
-    if (Game.MoveNumber > 1) ++Game.GamesPlayed;
+    if (Game.MoveNumber > 1 || Game.ResultCounted) ++Game.GamesPlayed;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -333,6 +334,7 @@ void NewGame() {
     Game.MoveText.clear();
     Srch.MaterialBalance = 0;
     Game.MoveNumber = 0;
+    Game.ResultCounted = false;
 }
 
 void OpenGraphics() {
@@ -371,6 +373,7 @@ void EndOfGameTest() {
     int16_t result = Pos.MoveList[1].Count;
     if (result >= 1) return;
     Game.GameOver = true;
+    Game.ResultCounted = true;
     SetColor(14);
     SetTextStyle(2);
     if (result == Stalemate) {

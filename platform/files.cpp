@@ -1,5 +1,6 @@
 // Text files with CR LF line ends, flushed after every write so that the game record is
-// complete on disk however the program ends, and the printer device in raw mode.
+// complete on disk however the program ends, and the printer device in raw mode, written
+// without waiting: a printer that does not take a line loses the line, never the game.
 #include <fcntl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -31,14 +32,12 @@ void TextFileClose(TextFile& file) {
 
 namespace {
 
-// Opening does not wait for a reader (a FIFO without one counts as a device that is not there);
-// the writes afterwards do wait, as a printer makes the writer wait.
-int OpenPrinterDevice(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return -1;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return fd;
+// Neither opening nor writing waits: a FIFO without a reader counts as a device that is not
+// there, and a device that is full or whose reader has gone drops the line. A path that does
+// not exist yet becomes a plain file when asked (printing to a file).
+int OpenPrinterDevice(const std::string& path, bool createIfMissing) {
+    const int create = createIfMissing ? O_CREAT : 0;
+    return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | create, 0644);
 }
 
 // A serial or terminal line passes the bytes untranslated.
@@ -62,13 +61,13 @@ void WriteAll(int fd, const std::string& bytes) {
 
 }  // namespace
 
-void PrinterOpen(const std::string& path) {
+void PrinterOpen(const std::string& path, bool createIfMissing) {
     PrinterClose();
-    Plat.PrinterDescriptor = OpenPrinterDevice(path);
+    Plat.PrinterDescriptor = OpenPrinterDevice(path, createIfMissing);
     if (Plat.PrinterDescriptor >= 0) MakeRaw(Plat.PrinterDescriptor);
 }
 
-// Unbuffered: each line is on the device when this returns.
+// Unbuffered: each line is on the device when this returns, or dropped (EAGAIN, EPIPE).
 void PrinterWriteLine(const std::string& text) {
     if (Plat.PrinterDescriptor < 0) return;
     WriteAll(Plat.PrinterDescriptor, text + "\r\n");

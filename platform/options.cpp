@@ -89,6 +89,7 @@ int ParseOptions(int argc, char** argv) {
                 ProgramOptions.ScreenshotFile = value;
             } else {
                 ProgramOptions.PrinterPath = value;
+                ProgramOptions.PrinterGiven = true;
             }
         } else {
             return UsageError("unknown option '" + std::string(arg) + "'");

@@ -160,6 +160,7 @@ struct Options {
     uint32_t Seed = 0;
     std::string ScreenshotFile;          // --screenshot: PNG written when graphics close
     std::string PrinterPath = "/dev/lp0";
+    bool PrinterGiven = false;           // --printer: a path that does not exist becomes a file
     int Scale = 0;                       // --scale: first window size, 0 = largest that fits
 };
 extern Options ProgramOptions;
@@ -180,6 +181,8 @@ std::unique_ptr<Backend> MakeEngineBackend();
 
 // SIGINT and SIGTERM request a quit (see UserQuit).
 void InstallQuitSignals();
+// A write to a pipe whose reader has gone fails (and is dropped) instead of ending the program.
+void IgnoreBrokenPipes();
 bool QuitPending();
 void RequestQuit();
 
@@ -224,8 +227,10 @@ void TextFileWrite(TextFile& file, const std::string& text);
 void TextFileEndLine(TextFile& file);                            // CR LF
 void TextFileClose(TextFile& file);
 
-void PrinterOpen(const std::string& path);   // raw mode; a device that cannot be opened takes lines silently
-void PrinterWriteLine(const std::string& text);  // the text and CR LF
+// Raw mode, never waiting; a device that cannot be opened takes lines silently. With
+// createIfMissing a path that does not exist becomes a plain file (mode 0644).
+void PrinterOpen(const std::string& path, bool createIfMissing = false);
+void PrinterWriteLine(const std::string& text);  // the text and CR LF; dropped if not taken at once
 void PrinterClose();
 
 // Resets the surface and the platform's own state (tests).

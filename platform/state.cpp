@@ -38,6 +38,13 @@ void InstallQuitSignals() {
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void IgnoreBrokenPipes() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 bool QuitPending() { return Plat.QuitRequestPending != 0; }
 void RequestQuit() { Plat.QuitRequestPending = 1; }
 

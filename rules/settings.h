@@ -18,6 +18,9 @@ struct GameState {
     bool QuitRequested = false;
     bool GameOver = false;
     bool MoveDone = true;
+    // Set by every return of HumanMove: whether the other player moves next in two-player
+    // mode. A move hands the turn over; each command word says whether it does.
+    bool TurnHandedOver = true;
 
     // Settings toggled by the command words.
     bool Autoplay = false;
@@ -35,6 +38,7 @@ struct GameState {
     // Per game and per turn.
     bool HumanSide = true;        // true = the human plays White
     int16_t MoveNumber = 0;
+    bool ResultCounted = false;   // this game's mate or stalemate is in the run statistics
     int16_t CursorSquare = 26;
     std::string LevelText;
     std::string MoveText;         // four characters per ply, at most 104

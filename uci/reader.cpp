@@ -118,6 +118,7 @@ int RunUci(int argc, char** argv) {
         return 2;
     }
     SetBackend(MakeEngineBackend());
+    IgnoreBrokenPipes();   // a GUI that has gone away ends the engine through the end of input
     if (!HasBackend()) {
         std::fprintf(stderr, "zamu-uci: no engine backend\n");
         return 1;

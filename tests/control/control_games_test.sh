@@ -25,4 +25,11 @@ run_headless $'\n{busy}xga232modee2e4g8f6exit' --printer printer.txt
 expect_code 0 "a232"
 printf ' e2-e4\r\nNg8-f6\r\n' > expected
 cmp -s printer.txt expected || { cat -A printer.txt >&2; fail "printer lines differ"; }
+
+# Two-player mode: a command between moves leaves the same player to move, so the record
+# holds the usual layout for the moves played.
+run_headless $'rec2.txt\n{busy}xgmode+e2e4e7e5g1f3exit'
+expect_code 0 "two-player record"
+printf '  \r\n  \r\n[Event ""]\r\n[Site ""]\r\n[Date ""]\r\n[Round ""]\r\n[Result "?"]\r\n[White ""]\r\n[Black ""]\r\n  \r\n  1.   e2-e4     e7-e5\r\n  2.  Ng1-f3' > expected
+cmp -s rec2.txt expected || { cat -A rec2.txt >&2; fail "two-player record differs"; }
 exit 0

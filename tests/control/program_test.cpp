@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "control/program.h"
+#include "control/record.h"
 #include "control/state.h"
 #include "rules/settings.h"
 #include "platform/platform.h"
@@ -215,7 +216,7 @@ TEST_F(ProgramTest, ClosingReportPrintsTheFiguresAsComputed) {
         int16_t games, white, black, stale;
         int interrupted;
     };
-    // A mate before White's second turn counts as a mate but not as a game played.
+    // The last figure is the difference of the four counters, whatever they hold.
     for (const Case& c : {Case{5, 1, 2, 1, 1}, Case{0, 1, 0, 0, -1}, Case{0, 0, 0, 0, 0}}) {
         SetUp();
         Game.GamesPlayed = c.games;
@@ -258,6 +259,72 @@ TEST_F(ProgramTest, GameCountsFromWhitesSecondTurn) {
     }
 }
 
+// The record file's bytes as the game loop writes them; the run's record is closed first.
+std::string RecordBytes(const std::string& name) {
+    if (Game.RecordOpen) CloseRecord();
+    Game.RecordOpen = false;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    std::string bytes;
+    if (!file) return bytes;
+    for (int c = std::fgetc(file); c != EOF; c = std::fgetc(file)) bytes += static_cast<char>(c);
+    std::fclose(file);
+    return bytes;
+}
+
+// Whether any pixel of the move list's row 0 in that column is lit.
+bool MoveListCellLit(bool whiteColumn) {
+    const int left = whiteColumn ? 460 : 540, top = whiteColumn ? 50 : 65;
+    for (int y = top; y < top + 8; ++y)
+        for (int x = left; x < left + 80; ++x)
+            if (GetPixel(x, y) != 0) return true;
+    return false;
+}
+
+// In two-player mode a setting or the help between moves leaves the same player to move, so
+// each move is listed in its own colour's column and the record has its usual layout.
+TEST_F(ProgramTest, TwoPlayerCommandsBetweenMovesKeepTheColours) {
+    std::string name = ::testing::TempDir() + "spine_two_player_record.txt";
+    Game.RecordOpen = true;
+    OpenRecord(name);
+    keys->Typed("gmode" "help" "xy").Key(EscKey).Typed("xy");   // both help pages twice
+    keys->Typed("+" "e2e4" "-" "*" "/" "e7e5" "beep" "vary" "g1f3");
+    keys->Typed("book" "rand" "a232" "b8c6" "?" "xy" "f1c4" "exit");
+    PlayOneGame();
+    EXPECT_TRUE(Game.QuitRequested);
+    EXPECT_EQ(Game.MoveText, "e2e4e7e5g1f3b8c6f1c4");
+    EXPECT_EQ(keys->KeysLeft(), 0u);
+    const std::string header =
+        "  \r\n  \r\n[Event \"\"]\r\n[Site \"\"]\r\n[Date \"\"]\r\n[Round \"\"]\r\n"
+        "[Result \"?\"]\r\n[White \"\"]\r\n[Black \"\"]\r\n  \r\n";
+    EXPECT_EQ(RecordBytes(name), header +
+                                     "  1.   e2-e4     e7-e5\r\n"
+                                     "  2.  Ng1-f3    Nb8-c6\r\n"
+                                     "  3.  Bf1-c4");
+    std::remove(name.c_str());
+}
+
+TEST_F(ProgramTest, TwoPlayerMovesAfterCommandsAreListedInTheirColumns) {
+    keys->Typed("gmode" "+" "e2e4" "beep" "e7e5" "exit");
+    PlayOneGame();
+    EXPECT_TRUE(MoveListCellLit(true)) << "1. e2-e4";
+    EXPECT_TRUE(MoveListCellLit(false)) << "e7-e5 beside it";
+    EXPECT_EQ(Game.MoveText, "e2e4e7e5");
+}
+
+// The words that hand the side to the computer still do so from two-player mode.
+TEST_F(ProgramTest, TwoPlayerWordsThatHandOverGiveTheSideToMoveToTheComputer) {
+    for (const char* word : {"move", "sp", "mode"}) {
+        SCOPED_TRACE(word);
+        SetUp();
+        keys->Typed(std::string("gmode" "e2e4") + word + "exit");
+        PlayOneGame();
+        EXPECT_FALSE(Game.TwoPlayer);
+        EXPECT_EQ(Game.MoveText.size(), 8u) << "the computer answered for Black";
+        EXPECT_TRUE(Game.HumanSide) << "the human plays White on";
+        EXPECT_EQ(keys->KeysLeft(), 0u);
+    }
+}
+
 TEST_F(ProgramTest, FoolsMateEndsTheGameAsAWinForBlack) {
     keys->Typed("gmode" "f2f3e7e5g2g4d8h4" "k");   // the last key answers the mate
     PlayOneGame();
@@ -268,6 +335,33 @@ TEST_F(ProgramTest, FoolsMateEndsTheGameAsAWinForBlack) {
     EXPECT_EQ(Game.MoveText, "f2f3e7e5g2g4d8h4");
     EXPECT_EQ(keys->Tones, (std::vector<int>{300, 700}));
     EXPECT_EQ(keys->KeysLeft(), 0u);
+}
+
+// A mate or stalemate in White's first turn is a game played too: the figures add up.
+TEST_F(ProgramTest, ResultsBeforeWhitesSecondTurnAreGamesPlayed) {
+    struct Case {
+        std::string keys;
+        std::string report;
+    };
+    const std::string whiteMatesInOne =   // king a8, white king b6 and rook h1: h1h8 mates
+        "s" + SetupKeys({{"a8", 'k'}, {"b6", 'K'}, {"h1", 'R'}}) + "wn";
+    const std::string blackStalemated =   // king a8, white queen b1 and king c6: b1b6 stalemates
+        "s" + SetupKeys({{"a8", 'k'}, {"c6", 'K'}, {"b1", 'Q'}}) + "wn";
+    const Case cases[] = {
+        {whiteMatesInOne + "h1h8" "k" "g" "exit", ReportText(1, 1, 0, 0, 0)},
+        {blackStalemated + "b1b6" "k" "g" "exit", ReportText(1, 0, 0, 1, 0)},
+        {whiteMatesInOne + "game" "g" "exit", ReportText(0, 0, 0, 0, 0)},   // no result: not counted
+        {"g" "mode" "f2f3e7e5g2g4d8h4" "k" "g" "exit", ReportText(1, 0, 1, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        SetUp();
+        keys->ConsoleLines.push_back("");
+        keys->Busy('x').Typed(c.keys);
+        EXPECT_EQ(RunProgram(), 0);
+        EXPECT_EQ(keys->ConsoleOutput, WelcomeText + c.report);
+        EXPECT_EQ(keys->KeysLeft(), 0u);
+    }
 }
 
 TEST_F(ProgramTest, ComputerHandedAStalemateEndsTheGameOnce) {
@@ -303,6 +397,8 @@ TEST_F(ProgramTest, QuitFromOutsideEndsTheRunLikeExit) {
         {"gmode" "e2e4e7e5g1f3", ReportText(1, 0, 0, 0, 1)},   // quit in Black's second turn
         {"gmode" "e2e4", ReportText(0, 0, 0, 0, 0)},
         {"", ReportText(0, 0, 0, 0, 0)},                       // quit on the title screen
+        // quit at the wait after a mate in White's first turn: the mate's game is counted
+        {"s" + SetupKeys({{"a8", 'k'}, {"b6", 'K'}, {"h1", 'R'}}) + "wn" "h1h8", ReportText(1, 1, 0, 0, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys);

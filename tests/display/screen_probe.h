@@ -1,6 +1,6 @@
-// Helpers shared by the board, glyph, move application and setup tests: positions built by
-// hand, pixels read straight from the surface, and a fake backend that photographs the screen
-// at the first clock reading of a pause.
+// Helpers shared by the board, glyph, move application and setup tests: pixels read straight
+// from the surface and a fake backend that photographs the screen at the first clock reading
+// of a pause. Their positions come from tests/support/positions.h.
 #pragma once
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "rules/position.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/positions.h"
 
 namespace zamu::testing {
 
@@ -39,30 +40,6 @@ inline int CellPixel(Square sq, int dx, int dy) { return Pixel(CellX(sq) + dx, C
 
 // The distance of a cell offset from the cell's edge: 0 for the outermost ring.
 inline int RingOf(int dx, int dy) { return std::min({dx, dy, 54 - dx, 54 - dy}); }
-
-// Every playing square empty, the border OffBoard; the kings' squares are left alone.
-inline void ClearPlayingSquares(Board& board) {
-    board.fill(OffBoard);
-    for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 1; file <= 8; ++file) board[SquareOf(file, rank)] = Empty;
-}
-
-struct Placement {
-    Square square;
-    PieceCode piece;
-};
-
-// GameBoard and ShownBoard both hold exactly these pieces, as after a redraw; the king
-// squares follow the kings placed.
-inline void SetPosition(std::initializer_list<Placement> pieces) {
-    ClearPlayingSquares(Pos.GameBoard);
-    for (const Placement& p : pieces) {
-        Pos.GameBoard[p.square] = p.piece;
-        if (p.piece == King) Pos.WhiteKingSquare = p.square;
-        if (p.piece == -King) Pos.BlackKingSquare = p.square;
-    }
-    CopyBoard(Pos.ShownBoard, Pos.GameBoard);
-}
 
 // Draws the whole board the way the start of a game does.
 inline void DrawWholeBoard() {

@@ -1,7 +1,9 @@
 // The device functions as the program calls them: waits, the quit rule, random numbers, the
 // console's colours, text files, the printer and the graphics start-up.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
@@ -253,6 +255,7 @@ TEST_F(FileTest, PrinterLinesEndWithCrLfAndAreWrittenAtOnce) {
 }
 
 TEST_F(FileTest, APrinterThatIsNotThereTakesLinesSilently) {
+    // The default device is never created: only a path the user named becomes a file.
     const std::string missing = TempPath("no_printer");
     PrinterOpen(missing);
     PrinterWriteLine("Ng1-f3");
@@ -262,8 +265,49 @@ TEST_F(FileTest, APrinterThatIsNotThereTakesLinesSilently) {
     // A device nobody reads does not hold up the start.
     const std::string fifo = TempPath("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    PrinterOpen(fifo);
+    PrinterOpen(fifo, true);
     PrinterWriteLine("e2-e4");
+    EXPECT_EQ(std::filesystem::status(fifo).type(), std::filesystem::file_type::fifo);
+}
+
+TEST_F(FileTest, ANamedPrinterThatDoesNotExistYetBecomesAFileOfTheLines) {
+    const std::string path = TempPath("printed.txt");
+    const mode_t oldMask = ::umask(022);
+    PrinterOpen(path, true);
+    ::umask(oldMask);
+    PrinterWriteLine(" e2-e4");
+    PrinterWriteLine("Ng8-f6");
+    PrinterClose();
+    EXPECT_EQ(FileText(path), " e2-e4\r\nNg8-f6\r\n");
+    struct stat info {};
+    ASSERT_EQ(::stat(path.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISREG(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+// A printer that takes nothing loses the lines it does not take; one whose reader has gone
+// loses every later line. Neither holds up the writer or ends the program.
+TEST_F(FileTest, APrinterThatDoesNotTakeTheLineLosesTheLineNotTheGame) {
+    IgnoreBrokenPipes();   // as both programs do at start-up
+    const std::string fifo = TempPath("stuck_fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    PrinterOpen(fifo);
+    const std::string line = "Ng1-f3";   // with CR LF, 8 bytes: the pipe holds whole lines only
+    for (int i = 0; i < 20000; ++i) PrinterWriteLine(line);   // far more than the pipe holds
+    std::string taken;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) taken.append(buffer, static_cast<size_t>(n));
+    ASSERT_FALSE(taken.empty());
+    EXPECT_LT(taken.size(), 20000u * 8);
+    EXPECT_EQ(taken.size() % 8, 0u);
+    EXPECT_EQ(taken.substr(0, 16), "Ng1-f3\r\nNg1-f3\r\n");
+
+    ::close(reader);   // the reader goes away: later lines are dropped
+    PrinterWriteLine("e7-e5");
+    PrinterWriteLine("Bf1-c4");
+    PrinterClose();
 }
 
 class NoDisplayBackend : public FakeBackend {

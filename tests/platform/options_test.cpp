@@ -34,6 +34,7 @@ TEST_F(OptionsTest, NoOptionsMeanTheWindowWithDefaults) {
     EXPECT_FALSE(ProgramOptions.Headless);
     EXPECT_FALSE(ProgramOptions.SeedGiven);
     EXPECT_EQ(ProgramOptions.PrinterPath, "/dev/lp0");
+    EXPECT_FALSE(ProgramOptions.PrinterGiven) << "the default device is never created";
     EXPECT_EQ(ProgramOptions.Scale, 0);
     EXPECT_TRUE(ProgramOptions.ScreenshotFile.empty());
 }
@@ -47,6 +48,7 @@ TEST_F(OptionsTest, EveryOptionSetsItsField) {
     EXPECT_EQ(ProgramOptions.Seed, 4294967295u);
     EXPECT_EQ(ProgramOptions.ScreenshotFile, "end.png");
     EXPECT_EQ(ProgramOptions.PrinterPath, "/tmp/p");
+    EXPECT_TRUE(ProgramOptions.PrinterGiven);
     EXPECT_EQ(ProgramOptions.Scale, 3);
 
     EXPECT_EQ(Parse({"--seed=0"}), -1);

@@ -9,7 +9,7 @@
 
 #include "rules/movegen.h"
 #include "rules/perft.h"
-#include "tests/rules/fen_loader.h"
+#include "tests/support/positions.h"
 #include "tests/rules/reference_rules.h"
 #include "tests/support/fake_backend.h"
 
@@ -112,10 +112,10 @@ protected:
         const PlyMoveList expected = Pos.MoveList[ply];
         ASSERT_EQ(Pos.GameBoard, board);
         GenerateMoves(white, ply);
-        ASSERT_EQ(Pos.GameBoard, board) << rules_test::PlacementText();
+        ASSERT_EQ(Pos.GameBoard, board) << testing::PlacementText();
         const PlyMoveList& actual = Pos.MoveList[ply];
         ASSERT_TRUE(SameList(actual, expected))
-            << (white ? "white" : "black") << " to move in " << rules_test::PlacementText() << " target "
+            << (white ? "white" : "black") << " to move in " << testing::PlacementText() << " target "
             << Pos.EnPassantTarget[ply] << "\nexpected " << ListText(expected) << "\nactual   " << ListText(actual);
         Tally(white, actual);
     }
@@ -158,7 +158,7 @@ protected:
     // `checksFirst`, a checking move is played three times out of four when there is one.
     void PlayRandomGames(const char* fen, int games, int plies, bool checksFirst = false) {
         for (int game = 0; game < games; ++game) {
-            ASSERT_TRUE(rules_test::LoadFen(fen));
+            ASSERT_TRUE(testing::LoadFen(fen));
             bool white = Pos.SideToMove;
             for (int step = 0; step < plies; ++step) {
                 const int16_t target = Pos.EnPassantTarget[1];
@@ -312,7 +312,7 @@ TEST_F(RulesDifferential, RandomGamesFullOfChecks) {
 TEST_F(RulesDifferential, SetUpBoardsInCheck) {
     const int8_t pieces[] = {Queen, Rook, Bishop, Knight, Pawn, Pawn};
     for (int trial = 0; trial < 10000; ++trial) {
-        ASSERT_TRUE(rules_test::LoadFen("8/8/8/8/8/8/8/8 w - -"));
+        ASSERT_TRUE(testing::LoadUncheckedFen("8/8/8/8/8/8/8/8 w - -"));
         const int16_t ply = static_cast<int16_t>(1 + trial % MaxPly);
         Pos.EnPassantTarget[ply] = 0;
         const bool white = random() % 2 == 0;
@@ -350,7 +350,7 @@ TEST_F(RulesDifferential, SetUpBoardsInCheck) {
 TEST_F(RulesDifferential, RandomSetUpBoards) {
     const int8_t pieces[] = {Queen, Rook, Bishop, Knight, Pawn, Pawn};
     for (int trial = 0; trial < 6000; ++trial) {
-        ASSERT_TRUE(rules_test::LoadFen("8/8/8/8/8/8/8/8 w - -"));
+        ASSERT_TRUE(testing::LoadUncheckedFen("8/8/8/8/8/8/8/8 w - -"));
         const bool white = random() % 2 == 0;
         const bool crowded = trial % 10 == 0;   // queens of the side to move
         const int count = crowded ? 14 + random() % 8 : 2 + random() % 20;
@@ -408,7 +408,7 @@ TEST_F(RulesDifferential, RandomSetUpBoards) {
 // piece dropped in now and then, for both colours.
 TEST_F(RulesDifferential, CrowdedBoardsAtTheCap) {
     for (int trial = 0; trial < 400; ++trial) {
-        ASSERT_TRUE(rules_test::LoadFen("QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q5QQ/Q4Qpp/KQQQQQnk w - -"));
+        ASSERT_TRUE(testing::LoadFen("QQQQQQQQ/Q6Q/Q6Q/Q6Q/Q6Q/Q5QQ/Q4Qpp/KQQQQQnk w - -"));
         for (int i = random() % 4; i > 0; --i) {
             const Square sq = SquareOf(1 + random() % 8, 1 + random() % 8);
             if (Pos.GameBoard[sq] == Queen) Pos.GameBoard[sq] = Empty;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "rules/movegen.h"
-#include "tests/rules/fen_loader.h"
+#include "tests/support/positions.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -28,8 +28,12 @@ protected:
         EXPECT_NE(Pos.MoveList[1].Count, 0);
     }
 
-    void Load(const char* fen) {
-        ASSERT_TRUE(rules_test::LoadFen(fen)) << fen;
+    // `unchecked` for a set-up board that the FEN reader refuses (a pawn on its first rank).
+    void Load(const char* fen, bool unchecked = false) {
+        if (unchecked)
+            ASSERT_TRUE(testing::LoadUncheckedFen(fen)) << fen;
+        else
+            ASSERT_TRUE(testing::LoadFen(fen)) << fen;
         Generate();
     }
 
@@ -122,19 +126,19 @@ TEST_F(RulesGenerator, EnPassantThatOpensTheKingsRankIsRefused) {
 }
 
 TEST_F(RulesGenerator, PawnStepsAndCaptures) {
-    struct Case { const char* Fen; const char* Pawn; std::vector<std::string> Moves; };
+    struct Case { const char* Fen; const char* Pawn; std::vector<std::string> Moves; bool Unchecked = false; };
     const Case cases[] = {
         {"4k3/8/8/8/8/4n3/4P3/4K3 w - -", "e2", {}},                         // blocked in front
         {"4k3/8/8/8/4n3/8/4P3/4K3 w - -", "e2", {"e2e3"}},                   // two ahead occupied
-        {"4k3/8/8/8/8/8/8/P3K3 w - -", "a1", {"a1a3", "a1a2"}},              // a set-up pawn on rank 1
-        {"4k2p/8/8/8/8/8/8/4K3 b - -", "h8", {"h8h6", "h8h7"}},              // and a black one on rank 8
+        {"4k3/8/8/8/8/8/8/P3K3 w - -", "a1", {"a1a3", "a1a2"}, true},        // a set-up pawn on rank 1
+        {"4k2p/8/8/8/8/8/8/4K3 b - -", "h8", {"h8h6", "h8h7"}, true},        // and a black one on rank 8
         {"4k3/8/8/8/8/n5n1/7P/4K3 w - -", "h2", {"h2h4", "h2h3", "h2g3"}},   // nothing past the h-file
         {"4k3/8/8/8/8/1n5n/P7/4K3 w - -", "a2", {"a2a4", "a2a3", "a2b3"}},
         {"4k3/8/8/8/8/1r1b4/2P5/4K3 w - -", "c2", {"c2c4", "c2c3", "c2b3", "c2d3"}},
         {"4k3/2p5/1R1B4/8/8/8/8/4K3 b - -", "c7", {"c7c5", "c7c6", "c7b6", "c7d6"}},
     };
     for (const Case& c : cases) {
-        Load(c.Fen);
+        Load(c.Fen, c.Unchecked);
         EXPECT_EQ(MovesFrom(c.Pawn), c.Moves) << c.Fen;
     }
 }
@@ -190,12 +194,17 @@ TEST_F(RulesGenerator, CastlingNeverCrossesOrEntersAnAttackedSquare) {
         {"4k2r/8/8/8/2B5/8/8/4K3 b k -", "e8g8", false},   // bishop on f8
         {"r3k3/8/8/4B3/8/8/8/4K3 b q -", "e8c8", true},    // b8 attacked does not matter
         {"r3k3/8/8/8/8/8/8/4K3 b - -", "e8c8", false},     // the right is gone
-        {"4k3/8/8/8/8/8/8/4K1R1 w K -", "e1g1", false},    // no rook on h1
     };
     for (const Case& c : cases) {
         Load(c.Fen);
         EXPECT_EQ(Listed(c.Castling), c.Legal) << c.Fen;
     }
+    // No rook on h1 although the flags keep the right (the FEN reader would drop it): the
+    // generator looks at the rook's square itself.
+    Load("4k3/8/8/8/8/8/8/4K1R1 w - -");
+    Pos.WhiteKingMoved = Pos.WhiteRookH1Moved = false;
+    Generate();
+    EXPECT_FALSE(Listed("e1g1"));
 }
 
 TEST_F(RulesGenerator, NoCastlingOutOfCheck) {
@@ -218,7 +227,7 @@ TEST_F(RulesGenerator, BothCastlingsComeLastQueenSideFirst) {
 // Inside a search line the flags do not change: a rook that went away and came back may
 // castle again, and while it is away there is no castling.
 TEST_F(RulesGenerator, CastlingReturnsWithTheRookInASearchLine) {
-    ASSERT_TRUE(rules_test::LoadFen("4k3/8/8/8/8/8/8/4K2R w K -"));
+    ASSERT_TRUE(testing::LoadFen("4k3/8/8/8/8/8/8/4K2R w K -"));
     Pos.GameBoard[29] = Empty;
     Pos.GameBoard[49] = Rook;
     Generate();
@@ -231,7 +240,7 @@ TEST_F(RulesGenerator, CastlingReturnsWithTheRookInASearchLine) {
 }
 
 TEST_F(RulesGenerator, ScoresCheckBeforeCapture) {
-    struct Case { const char* Fen; const char* Move; int Score; };
+    struct Case { const char* Fen; const char* Move; int Score; bool Unchecked = false; };
     const Case cases[] = {
         {"7k/4P3/8/8/8/8/8/4K3 w - -", "e7e8", 1},        // the new queen checks along rank 8
         {"8/4P3/8/8/8/8/8/k3K3 w - -", "e7e8", 0},        // a promotion without check
@@ -246,12 +255,12 @@ TEST_F(RulesGenerator, ScoresCheckBeforeCapture) {
         {"4k3/8/8/8/8/8/4P3/4R1K1 w - -", "e2e4", 0},     // still in the rook's way
         {"8/8/8/8/8/8/8/R3K2k w - -", "e1f1", 0},         // the king stays in the rook's way
         {"8/8/8/8/8/8/8/R3K2k w - -", "e1e2", 1},         // ... or steps out of it
-        {"8/8/8/8/3k4/8/8/K1P5 w - -", "c1c3", 1},        // a set-up pawn's double step
-        {"8/8/8/8/3k4/8/8/K1P5 w - -", "c1c2", 0},
+        {"8/8/8/8/3k4/8/8/K1P5 w - -", "c1c3", 1, true},  // a set-up pawn's double step
+        {"8/8/8/8/3k4/8/8/K1P5 w - -", "c1c2", 0, true},
         {"4k3/b7/8/8/2pP4/8/8/6K1 b - d3", "c4d3", 1},    // taking en passant opens the bishop
     };
     for (const Case& c : cases) {
-        Load(c.Fen);
+        Load(c.Fen, c.Unchecked);
         EXPECT_EQ(ScoreOf(c.Move), c.Score) << c.Fen << " " << c.Move;
     }
 }
@@ -304,7 +313,7 @@ protected:
 };
 
 TEST_F(RulesMakeMove, PromotionIsAQueenWhileMadeAndAPawnAfterwards) {
-    ASSERT_TRUE(rules_test::LoadFen("7k/4P3/8/8/8/8/8/4K3 w - -"));
+    ASSERT_TRUE(testing::LoadFen("7k/4P3/8/8/8/8/8/4K3 w - -"));
     const Board before = Pos.GameBoard;
     GenState state;
     MakeMove(state, Sq("e7"), Sq("e8"));
@@ -317,7 +326,7 @@ TEST_F(RulesMakeMove, PromotionIsAQueenWhileMadeAndAPawnAfterwards) {
 }
 
 TEST_F(RulesMakeMove, EnPassantTakesThePawnBesideAndPutsItBack) {
-    ASSERT_TRUE(rules_test::LoadFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6"));
+    ASSERT_TRUE(testing::LoadFen("4k3/8/8/3pP3/8/8/8/4K3 w - d6"));
     const Board before = Pos.GameBoard;
     GenState state;
     state.EnPassantTry = true;
@@ -330,7 +339,7 @@ TEST_F(RulesMakeMove, EnPassantTakesThePawnBesideAndPutsItBack) {
 }
 
 TEST_F(RulesMakeMove, CastlingMovesTheRookAndTheKingSquare) {
-    ASSERT_TRUE(rules_test::LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"));
+    ASSERT_TRUE(testing::LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"));
     const Board before = Pos.GameBoard;
     struct Case { const char* From; const char* To; const char* RookFrom; const char* RookTo; };
     for (const Case& c : {Case{"e1", "g1", "h1", "f1"}, Case{"e1", "c1", "a1", "d1"},
@@ -348,7 +357,7 @@ TEST_F(RulesMakeMove, CastlingMovesTheRookAndTheKingSquare) {
 }
 
 TEST_F(RulesMakeMove, CheckTestCountsTheKingButGivesCheckDoesNot) {
-    ASSERT_TRUE(rules_test::LoadFen("8/8/8/3k4/8/3K4/8/8 w - -"));
+    ASSERT_TRUE(testing::LoadFen("8/8/8/3k4/8/3K4/8/8 w - -"));
     GenState state;
     MakeMove(state, Sq("d3"), Sq("d4"));
     EXPECT_FALSE(state.GivesCheck);

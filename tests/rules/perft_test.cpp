@@ -8,7 +8,7 @@
 
 #include "rules/movegen.h"
 #include "rules/perft.h"
-#include "tests/rules/fen_loader.h"
+#include "tests/support/positions.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -56,7 +56,7 @@ protected:
 
 TEST_P(RulesPerft, MatchesPublishedCount) {
     const PerftCase& c = GetParam();
-    ASSERT_TRUE(rules_test::LoadFen(c.Fen));
+    ASSERT_TRUE(testing::LoadFen(c.Fen));
     const Board before = Pos.GameBoard;
     EXPECT_EQ(Perft(Pos.SideToMove, c.Depth, 1), c.Count);
     EXPECT_EQ(Pos.GameBoard, before) << "the count must leave the board as it found it";
@@ -101,7 +101,7 @@ protected:
         for (int i = 1; i <= Pos.MoveList[1].Count; ++i) {
             listed |= Pos.MoveList[1].Moves[i].From == from && Pos.MoveList[1].Moves[i].To == to;
         }
-        ASSERT_TRUE(listed) << name << " is not legal in " << rules_test::PlacementText();
+        ASSERT_TRUE(listed) << name << " is not legal in " << testing::PlacementText();
         GameMoveUndo undo;
         MakeGameMove(from, to, 1, undo);
         Pos.EnPassantTarget[1] = Pos.EnPassantTarget[2];
@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(RulesGameMove, CastlingMovesTheRookAndSetsTheKingFlag) {
-    ASSERT_TRUE(rules_test::LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"));
+    ASSERT_TRUE(testing::LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"));
     const Snapshot before = Snapshot::Take();
     GameMoveUndo undo;
     MakeGameMove(26, 28, 1, undo);
@@ -136,7 +136,7 @@ TEST_F(RulesGameMove, CastlingMovesTheRookAndSetsTheKingFlag) {
 }
 
 TEST_F(RulesGameMove, RookCapturedInItsCornerLosesCastling) {
-    ASSERT_TRUE(rules_test::LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"));
+    ASSERT_TRUE(testing::LoadFen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq -"));
     Play("h1h8");
     EXPECT_TRUE(Pos.WhiteRookH1Moved);
     EXPECT_TRUE(Pos.BlackRookH8Moved);
@@ -145,7 +145,7 @@ TEST_F(RulesGameMove, RookCapturedInItsCornerLosesCastling) {
 }
 
 TEST_F(RulesGameMove, RookThatReturnsInTheGameStaysMoved) {
-    ASSERT_TRUE(rules_test::LoadFen("4k3/8/8/8/8/8/8/4K2R w K -"));
+    ASSERT_TRUE(testing::LoadFen("4k3/8/8/8/8/8/8/4K2R w K -"));
     Play("h1h3");
     Play("e8d8");
     Play("h3h1");
@@ -174,7 +174,7 @@ TEST_F(RulesGameMove, DoubleStepSetsTheTargetOfTheNextPly) {
 }
 
 TEST_F(RulesGameMove, EnPassantRemovesThePawnBesideAndPromotionMakesAQueen) {
-    ASSERT_TRUE(rules_test::LoadFen("4k3/1P6/8/3pP3/8/8/8/4K3 w - d6"));
+    ASSERT_TRUE(testing::LoadFen("4k3/1P6/8/3pP3/8/8/8/4K3 w - d6"));
     const Snapshot before = Snapshot::Take();
     GameMoveUndo undo;
     MakeGameMove(66, 75, 1, undo);   // e5xd6
@@ -194,7 +194,7 @@ TEST_F(RulesGameMove, TakeBackRestoresEverythingAlongRandomGames) {
     std::mt19937 random(12345);
     for (const char* fen : {StartFen, Kiwipete, "r3k2r/1P4P1/8/2pP4/8/8/1p4p1/R3K2R w KQkq c6"}) {
         for (int game = 0; game < 40; ++game) {
-            ASSERT_TRUE(rules_test::LoadFen(fen));
+            ASSERT_TRUE(testing::LoadFen(fen));
             bool white = Pos.SideToMove;
             GameMoveUndo undo[60];
             int16_t ply = 1;
@@ -207,7 +207,7 @@ TEST_F(RulesGameMove, TakeBackRestoresEverythingAlongRandomGames) {
                 ASSERT_EQ(Pos.GameBoard[Pos.WhiteKingSquare], King);
                 ASSERT_EQ(Pos.GameBoard[Pos.BlackKingSquare], -King);
                 UnmakeGameMove(undo[ply], ply);
-                ASSERT_TRUE(Snapshot::Take() == before) << MoveName(m.From, m.To) << " in " << rules_test::PlacementText();
+                ASSERT_TRUE(Snapshot::Take() == before) << MoveName(m.From, m.To) << " in " << testing::PlacementText();
                 MakeGameMove(m.From, m.To, ply, undo[ply]);
                 white = !white;
             }

@@ -1,69 +1,11 @@
 #include "tests/search/search_fixture.h"
 
-#include <cctype>
-#include <stdexcept>
-
 #include "rules/settings.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "search/search.h"
 
 namespace zamu::testing {
-
-namespace {
-
-int8_t PieceFromLetter(char letter) {
-    const std::string kinds = "kqrbnp";
-    const size_t kind = kinds.find(static_cast<char>(std::tolower(static_cast<unsigned char>(letter))));
-    if (kind == std::string::npos) throw std::invalid_argument(std::string("bad piece ") + letter);
-    const int8_t code = static_cast<int8_t>(kind + 1);
-    return std::isupper(static_cast<unsigned char>(letter)) ? code : static_cast<int8_t>(-code);
-}
-
-void ClearBoard() {
-    Pos.GameBoard.fill(OffBoard);
-    for (int rank = 1; rank <= 8; ++rank)
-        for (int file = 1; file <= 8; ++file) Pos.GameBoard[SquareOf(file, rank)] = Empty;
-}
-
-}  // namespace
-
-void LoadPlacement(const std::string& placement, const std::string& castling, Square enPassant) {
-    ClearBoard();
-    int rank = 8, file = 1;
-    for (char c : placement) {
-        if (c == '/') {
-            if (file != 9) throw std::invalid_argument("short rank in " + placement);
-            --rank;
-            file = 1;
-        } else if (std::isdigit(static_cast<unsigned char>(c))) {
-            file += c - '0';
-        } else {
-            if (file > 8 || rank < 1) throw std::invalid_argument("too many squares in " + placement);
-            const Square square = SquareOf(file, rank);
-            const int8_t piece = PieceFromLetter(c);
-            Pos.GameBoard[square] = piece;
-            if (piece == King) Pos.WhiteKingSquare = square;
-            if (piece == -King) Pos.BlackKingSquare = square;
-            ++file;
-        }
-    }
-    if (rank != 1 || file != 9) throw std::invalid_argument("placement does not cover the board: " + placement);
-    auto has = [&castling](char right) { return castling.find(right) != std::string::npos; };
-    Pos.WhiteKingMoved = !has('K') && !has('Q');
-    Pos.WhiteRookH1Moved = !has('K');
-    Pos.WhiteRookA1Moved = !has('Q');
-    Pos.BlackKingMoved = !has('k') && !has('q');
-    Pos.BlackRookH8Moved = !has('k');
-    Pos.BlackRookA8Moved = !has('q');
-    for (auto& target : Pos.EnPassantTarget) target = 0;
-    Pos.EnPassantTarget[1] = enPassant;
-    for (int k = 1; k <= HistorySize; ++k) Pos.PositionHistory[k][35] = -9;
-}
-
-Square Sq(const std::string& name) {
-    return SquareOf(name.at(0) - 'a' + 1, name.at(1) - '0');
-}
 
 int IndexOf(int ply, const std::string& move) {
     const Square from = Sq(move.substr(0, 2)), to = Sq(move.substr(2, 2));

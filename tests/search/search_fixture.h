@@ -1,22 +1,13 @@
-// Test helpers for the engine: a board loader and a few independent probes of a position.
+// Test helpers for the engine: a few independent probes of a position (positions are loaded
+// with tests/support/positions.h).
 #pragma once
 
 #include <string>
 
 #include "rules/position.h"
+#include "tests/support/positions.h"
 
 namespace zamu::testing {
-
-// Sets up GameBoard from a placement in the usual notation (rank 8 first, "/" between ranks,
-// digits for empty squares, KQRBNP white and kqrbnp black), the king squares, ply 1's
-// en-passant target and the castling flags: `castling` names the rights that remain
-// ("KQkq", "K", "" ...), every other king or rook counts as moved.  The history is
-// invalidated.  Throws std::invalid_argument on a malformed placement.
-void LoadPlacement(const std::string& placement, const std::string& castling = "",
-                   Square enPassant = 0);
-
-// "e2" -> 36.
-Square Sq(const std::string& name);
 
 // The index of the move "e2e4" in MoveList[ply], or 0 when it is not there.
 int IndexOf(int ply, const std::string& move);
