@@ -34,10 +34,11 @@ namespace {
 
 // Neither opening nor writing waits: a FIFO without a reader counts as a device that is not
 // there, and a device that is full or whose reader has gone drops the line. A path that does
-// not exist yet becomes a plain file when asked (printing to a file).
+// not exist yet becomes a plain file when asked (printing to a file); a plain file that is
+// already there is printed onto after what it holds, as paper goes on after earlier pages.
 int OpenPrinterDevice(const std::string& path, bool createIfMissing) {
     const int create = createIfMissing ? O_CREAT : 0;
-    return ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | create, 0644);
+    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | create, 0644);
 }
 
 // A serial or terminal line passes the bytes untranslated.

@@ -254,6 +254,16 @@ TEST_F(FileTest, PrinterLinesEndWithCrLfAndAreWrittenAtOnce) {
     EXPECT_EQ(FileText(path), "Ng1-f3\r\ne7-e5\r\n");
 }
 
+// A file printed on in an earlier run keeps what it holds: new lines go after it.
+TEST_F(FileTest, APrinterFileThatIsThereAlreadyIsPrintedOnAfterItsLines) {
+    const std::string path = TempPath("printer_again");
+    std::ofstream(path, std::ios::binary) << "Ng1-f3\r\nlonger earlier line\r\n";
+    PrinterOpen(path, true);
+    PrinterWriteLine("e7-e5");
+    PrinterClose();
+    EXPECT_EQ(FileText(path), "Ng1-f3\r\nlonger earlier line\r\ne7-e5\r\n");
+}
+
 TEST_F(FileTest, APrinterThatIsNotThereTakesLinesSilently) {
     // The default device is never created: only a path the user named becomes a file.
     const std::string missing = TempPath("no_printer");
