@@ -58,6 +58,7 @@ class TakeBack : public ::testing::Test {
 protected:
     void SetUp() override { moves = Words(GameMoves); }
     void TearDown() override {
+        ProgramOptions.PgnFile.clear();
         std::filesystem::remove(record);
         std::filesystem::remove(pgn);
     }
@@ -142,8 +143,13 @@ protected:
 
     std::vector<std::string> moves;
     int plies = 0;
-    const std::filesystem::path record = std::filesystem::path(::testing::TempDir()) / "takeback.rec";
-    const std::filesystem::path pgn = std::filesystem::path(::testing::TempDir()) / "takeback.pgn";
+    // Named after the test: the tests may run side by side.
+    static std::filesystem::path TempFile(const char* suffix) {
+        return std::filesystem::path(::testing::TempDir()) /
+               (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
+    }
+    const std::filesystem::path record = TempFile(".rec");
+    const std::filesystem::path pgn = TempFile(".pgn");
 };
 
 TEST_F(TakeBack, TheGameIsWrittenInStandardNotation) {
