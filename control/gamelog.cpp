@@ -90,6 +90,7 @@ void CaptureStart() {
     start.FirstMoveNumber = std::max<int>(Pos.SideToMove ? Game.MoveNumber + 1 : Game.MoveNumber, 1);
     start.InBook = Game.InBook;
     start.MaterialBalance = Srch.MaterialBalance;
+    start.ExtendedTime = Game.ExtendedTime;
     start.Fen = CurrentFen(start.WhiteToMove, start.FirstMoveNumber);
     if (start.Fen == StartFen) start.Fen.clear();
 }
@@ -200,6 +201,7 @@ void NoteMoveAfter(const std::string& line) {
     move.San += CheckMark(check, replies == Checkmate);
     move.InBookAfter = Game.InBook;
     move.MaterialBalanceAfter = Srch.MaterialBalance;
+    move.ExtendedTimeAfter = Game.ExtendedTime;
     Log.Moves.push_back(move);
     WritePgnGame();
 }
@@ -221,8 +223,10 @@ void TakeBackPlies(int plies) {
     // The turn of the first move taken back is played again.
     Pos.SideToMove = resumed.WhiteMoved;
     Game.MoveNumber = resumed.MoveNumber;
-    Game.InBook = keep > 0 ? Log.Moves.back().InBookAfter : Log.Start.InBook;
-    Srch.MaterialBalance = keep > 0 ? Log.Moves.back().MaterialBalanceAfter : Log.Start.MaterialBalance;
+    const LoggedMove* last = keep > 0 ? &Log.Moves.back() : nullptr;
+    Game.InBook = last ? last->InBookAfter : Log.Start.InBook;
+    Srch.MaterialBalance = last ? last->MaterialBalanceAfter : Log.Start.MaterialBalance;
+    Game.ExtendedTime = last ? last->ExtendedTimeAfter : Log.Start.ExtendedTime;
     // Two players share the entry: the side to enter is the side to move.
     if (Game.TwoPlayer) Game.HumanSide = Pos.SideToMove;
 

@@ -21,8 +21,9 @@ struct LoggedMove {
     std::string Line;             // as listed on the screen and in the record
     std::string San;              // with its check mark
     long RecordSizeBefore = -1;   // the record file's size before the move
-    bool InBookAfter = true;      // the book state and the think driver's material balance
-    int16_t MaterialBalanceAfter = 0;   // once the move was made
+    bool InBookAfter = true;      // the book state and what the think driver keeps between
+    int16_t MaterialBalanceAfter = 0;   // moves, once the move was made
+    bool ExtendedTimeAfter = false;
     int8_t Outcome = 0;           // after the move: 1 mate, -1 stalemate, 0 play goes on
 };
 
@@ -37,6 +38,7 @@ struct StartPosition {
     int FirstMoveNumber = 1;
     bool InBook = true;
     int16_t MaterialBalance = 0;
+    bool ExtendedTime = false;
     std::string Fen;               // empty when it is the initial position
 };
 

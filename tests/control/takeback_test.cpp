@@ -11,6 +11,7 @@
 #include "control/gamelog.h"
 #include "control/record.h"
 #include "rules/settings.h"
+#include "search/search.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {
@@ -202,6 +203,24 @@ TEST_F(TakeBack, BackTakesTwoMovesAgainstTheComputerOneBetweenTwoPlayers) {
     zamu::TakeBack();
     ExpectSame(fresh[2], Snapshot(2), "two players");
     EXPECT_EQ(Game.HumanSide, Pos.SideToMove);   // the side to enter is the side to move
+}
+
+// The book and the think driver's state between moves are as they were at that turn: the
+// book sees the shorter game again.
+TEST_F(TakeBack, BookAndThinkStateOfThatTurn) {
+    StartGame();
+    PlayNext();
+    PlayNext();
+    Game.InBook = false;   // as when the computer's next move is searched
+    Srch.MaterialBalance = 40;
+    Game.ExtendedTime = true;
+    PlayNext();
+    PlayNext();
+    TakeBackPlies(2);
+    EXPECT_TRUE(Game.InBook);
+    EXPECT_EQ(Srch.MaterialBalance, 0);
+    EXPECT_FALSE(Game.ExtendedTime);
+    EXPECT_EQ(Game.MoveText, "e2e4g8f6");
 }
 
 TEST_F(TakeBack, AtTheStartNothingHappens) {
