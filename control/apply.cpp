@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "control/gamelog.h"
 #include "control/record.h"
 #include "rules/settings.h"
 #include "display/board.h"
@@ -70,42 +71,16 @@ bool RemovePawnTakenEnPassant(PieceCode piece, Square from, Square to) {
     return true;
 }
 
-void ClearMoveList() {
-    SetColor(0);
-    for (int y = 40; y <= 420; ++y) Line(455, y, 630, y);
-}
+// What a move did that its listing tells: the piece as it stood on its start square, and
+// whether it took something.
+struct MoveFacts {
+    PieceCode Mover = Empty;
+    bool Capture = false;
+};
 
-void ListMove(const std::string& line, bool whiteColumn) {
-    // The list restarts at the top with White's moves 1, 13, 25, ...
-    if (whiteColumn && Game.MoveNumber % ListRows == 1) ClearMoveList();
-    SetColor(ListTextColor);
-    SetTextStyle(1);
-    const int row = ((Game.MoveNumber - 1) % ListRows + ListRows) % ListRows;
-    if (whiteColumn)
-        OutTextXY(WhiteColumnX, row * ListRowHeight + WhiteColumnY, line);
-    else
-        OutTextXY(BlackColumnX, row * ListRowHeight + BlackColumnY, line);
-}
-
-}  // namespace
-
-std::string MoveLine(int pieceCode, Square from, Square to, bool capture, bool whiteColumn,
-                     int moveNumber) {
-    std::string lead = "  ";
-    if (whiteColumn) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%3d.", moveNumber);
-        lead = number;
-    }
-    return lead + "  " + MoveBody(pieceCode, from, to, capture);
-}
-
-std::string PrinterLine(int pieceCode, Square from, Square to, bool capture) {
-    return MoveBody(pieceCode, from, to, capture);
-}
-
-void ApplyGameMove(Square from, Square to, bool whiteColumn) {
-    // The letter and the capture mark describe the piece as it stood on its start square.
+// Steps on GameBoard before the redraw: the piece, the castling rook, promotion, the
+// en-passant target and the pawn taken en passant.
+MoveFacts MoveOnBoard(Square from, Square to) {
     const PieceCode mover = Pos.GameBoard[from];
     const PieceCode captured = Pos.GameBoard[to];
     PieceCode piece = mover;
@@ -127,19 +102,70 @@ void ApplyGameMove(Square from, Square to, bool whiteColumn) {
     if (captured == Empty && RemovePawnTakenEnPassant(piece, from, to)) capture = true;
 
     Pos.GameBoard[to] = piece;
-    RedrawChanged();
-    PushHistory();
+    return {mover, capture};
+}
 
+// Steps after the redraw: the history, the king squares and the book's move text.
+void RecordOnBoard(Square from, Square to) {
+    PushHistory();
+    const PieceCode piece = Pos.GameBoard[to];
     if (piece == King) Pos.WhiteKingSquare = to;
     if (piece == -King) Pos.BlackKingSquare = to;
-
     if (Game.MoveText.size() < MoveTextGrowthLimit) Game.MoveText += SquareName(from) + SquareName(to);
+}
 
-    const std::string line = MoveLine(mover, from, to, capture, whiteColumn, Game.MoveNumber);
-    ListMove(line, whiteColumn);
-    if (Game.RecordOpen) WriteRecordMove(line, whiteColumn, Game.MoveNumber);
-    if (Game.Auto232) PrinterWriteLine(PrinterLine(mover, from, to, capture));
+}  // namespace
+
+void ClearMoveList() {
+    SetColor(0);
+    for (int y = 40; y <= 420; ++y) Line(455, y, 630, y);
+}
+
+void ListMove(const std::string& line, bool whiteColumn, int moveNumber) {
+    // The list restarts at the top with White's moves 1, 13, 25, ...
+    if (whiteColumn && moveNumber % ListRows == 1) ClearMoveList();
+    SetColor(ListTextColor);
     SetTextStyle(1);
+    const int row = ((moveNumber - 1) % ListRows + ListRows) % ListRows;
+    if (whiteColumn)
+        OutTextXY(WhiteColumnX, row * ListRowHeight + WhiteColumnY, line);
+    else
+        OutTextXY(BlackColumnX, row * ListRowHeight + BlackColumnY, line);
+}
+
+void ReplayGameMove(Square from, Square to) {
+    MoveOnBoard(from, to);
+    RecordOnBoard(from, to);
+}
+
+std::string MoveLine(int pieceCode, Square from, Square to, bool capture, bool whiteColumn,
+                     int moveNumber) {
+    std::string lead = "  ";
+    if (whiteColumn) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%3d.", moveNumber);
+        lead = number;
+    }
+    return lead + "  " + MoveBody(pieceCode, from, to, capture);
+}
+
+std::string PrinterLine(int pieceCode, Square from, Square to, bool capture) {
+    return MoveBody(pieceCode, from, to, capture);
+}
+
+void ApplyGameMove(Square from, Square to, bool whiteColumn) {
+    NoteMoveBefore(from, to, whiteColumn);
+    const MoveFacts facts = MoveOnBoard(from, to);
+    RedrawChanged();
+    RecordOnBoard(from, to);
+
+    // The letter and the capture mark describe the piece as it stood on its start square.
+    const std::string line = MoveLine(facts.Mover, from, to, facts.Capture, whiteColumn, Game.MoveNumber);
+    ListMove(line, whiteColumn, Game.MoveNumber);
+    if (Game.RecordOpen) WriteRecordMove(line, whiteColumn, Game.MoveNumber);
+    if (Game.Auto232) PrinterWriteLine(PrinterLine(facts.Mover, from, to, facts.Capture));
+    SetTextStyle(1);
+    NoteMoveAfter(line);
 }
 
 }  // namespace zamu

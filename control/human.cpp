@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/apply.h"
+#include "control/gamelog.h"
 #include "control/program.h"
 #include "rules/settings.h"
 #include "display/board.h"
@@ -272,6 +273,8 @@ bool RunCommand(const std::string& word) {
     } else if (word == "a232") {
         Game.Auto232 = !Game.Auto232;
         RedrawLevelLine();
+    } else if (word == "back") {
+        TakeBack();   // the turn stays with the human
     } else if (word == "help") {
         HelpScreen();
         beep = false;

@@ -1,6 +1,7 @@
 // The game executable: options, the machine under the program, then the run itself.
 #include <memory>
 
+#include "control/gamelog.h"
 #include "control/program.h"
 #include "platform/platform.h"
 
@@ -23,6 +24,8 @@ constexpr int BadScriptExit = 2;
 
 int main(int argc, char** argv) {
     int code = zamu::ParseOptions(argc, argv);
+    if (code >= 0) return code;
+    code = zamu::AcceptGivenPosition(zamu::ProgramOptions.StartFen, zamu::ProgramOptions.MateDepth);
     if (code >= 0) return code;
     if (!InstallBackend()) return BadScriptExit;
     // The random generator is seeded before anything else of the run, as the title screen,

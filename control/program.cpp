@@ -8,6 +8,7 @@
 
 #include "book/book.h"
 #include "control/computer.h"
+#include "control/gamelog.h"
 #include "control/human.h"
 #include "control/record.h"
 #include "rules/settings.h"
@@ -281,7 +282,8 @@ void PlayOneGame() {
     ClearDevice();
     NewGame();
     CopyBoard(Pos.ShownBoard, Pos.GameBoard);
-    SetupPosition();
+    if (!SetupGivenPosition()) SetupPosition();
+    BeginGameLog();
     Game.CursorSquare = 26;
     DrawStatusStrip();
     RedrawLevelLine();

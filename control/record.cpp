@@ -23,14 +23,45 @@ constexpr const char* RecordHeader[] = {
     "  ",
 };
 
+// One line on standard error, and the run goes on without the record: nothing more is
+// written to it, so a full disk says so once.
+void GiveUpRecord(const std::string& reason) {
+    ReportProblem("zamu: record file " + Game.RecordFileName + ": " + reason);
+    TextFileClose(Game.GameRecordFile);
+}
+
+void Write(const std::string& text) {
+    if (Game.GameRecordFile.Handle && !TextFileWrite(Game.GameRecordFile, text))
+        GiveUpRecord(Game.GameRecordFile.Failure);
+}
+
 void WriteRecordLine(const std::string& text) {
-    TextFileWrite(Game.GameRecordFile, text);
-    TextFileEndLine(Game.GameRecordFile);
+    Write(text);
+    Write("\r\n");
 }
 
 }  // namespace
 
-void OpenRecord(const std::string& name) { TextFileCreate(Game.GameRecordFile, name); }
+// A file of that name from an earlier run is kept as NAME~ rather than wiped.
+void OpenRecord(const std::string& name) {
+    Game.RecordFileName = name;
+    std::string reason;
+    if (!KeepExistingFile(name, reason)) {
+        TextFileClose(Game.GameRecordFile);
+        GiveUpRecord("cannot keep the old file as " + name + "~: " + reason);
+        return;
+    }
+    if (!TextFileCreate(Game.GameRecordFile, name)) GiveUpRecord(Game.GameRecordFile.Failure);
+}
+
+long RecordSize() { return TextFileSize(Game.GameRecordFile); }
+
+void TruncateRecord(long size) {
+    if (!Game.GameRecordFile.Handle) return;
+    if (size < 0 || !TextFileTruncate(Game.GameRecordFile, size))
+        GiveUpRecord("cannot take moves back in it: " +
+                     (size < 0 ? std::string("not a regular file") : Game.GameRecordFile.Failure));
+}
 
 void WriteRecordMove(const std::string& line, bool whiteColumn, int moveNumber) {
     // Only White's first move of a game that White begins opens a new header; a game set up
@@ -39,7 +70,7 @@ void WriteRecordMove(const std::string& line, bool whiteColumn, int moveNumber) 
         for (const char* headerLine : RecordHeader) WriteRecordLine(headerLine);
     // White's half waits on its line for Black's reply, which ends the line.
     if (whiteColumn)
-        TextFileWrite(Game.GameRecordFile, line);
+        Write(line);
     else
         WriteRecordLine(line);
 }

@@ -9,4 +9,9 @@ void OpenRecord(const std::string& name);
 void WriteRecordMove(const std::string& line, bool whiteColumn, int moveNumber);
 void CloseRecord();
 
+// The record's size now, and the record cut back to an earlier size (take-back); -1 when the
+// record is closed or not a regular file.
+long RecordSize();
+void TruncateRecord(long size);
+
 }  // namespace zamu

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "control/gamelog.h"
+#include "rules/fen.h"
 #include "rules/settings.h"
 #include "display/board.h"
 #include "platform/platform.h"
@@ -216,6 +218,20 @@ void SetupPosition() {
     CopyBoard(Pos.ShownBoard, Pos.GameBoard);
     AskWhoBegins();
     if (AskIfProblem()) EnterMateDepth();
+}
+
+bool SetupGivenPosition() {
+    if (!Log.GivenPending) return false;
+    Log.GivenPending = false;
+    // As a set-up position: the history invalidated, no book, the human has the first move.
+    InstallFen(Log.Given);
+    if (Pos.SideToMove) --Game.MoveNumber;   // the game loop counts White's turn in
+    Game.HumanSide = Pos.SideToMove;
+    Game.InBook = false;
+    Game.MateDepth = static_cast<int16_t>(Log.GivenMateDepth);
+    DrawScreenRectangles();
+    BoardPass(false);
+    return true;
 }
 
 }  // namespace zamu

@@ -5,4 +5,8 @@ namespace zamu {
 
 void SetupPosition();
 
+// The first game of a run given a start position (--fen, --mate): the screen as for any game
+// and the position as if set up, with no question asked.  False when there is none (any more).
+bool SetupGivenPosition();
+
 }  // namespace zamu

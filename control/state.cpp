@@ -1,4 +1,5 @@
 #include "book/book.h"
+#include "control/gamelog.h"
 #include "control/state.h"
 #include "platform/platform.h"
 #include "rules/position.h"
@@ -10,6 +11,7 @@ void ResetAllState() {
     ResetPositionState();
     ResetSearchState();
     ResetGameState();
+    ResetGameLogState();
     ResetBookState();
     ResetPlatformState();
 }

@@ -5,29 +5,102 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <cstring>
+#include <ctime>
 
 #include "platform/platform_internal.h"
 
 namespace zamu {
 
-void TextFileCreate(TextFile& file, const std::string& name) {
+namespace {
+
+std::string Reason() { return std::strerror(errno); }
+
+bool Fail(TextFile& file) {
+    file.Failure = Reason();
+    return false;
+}
+
+bool Open(TextFile& file, const std::string& name, const char* mode) {
     TextFileClose(file);
-    file.Handle = std::fopen(name.c_str(), "wb");
+    file.Failure.clear();
+    errno = 0;
+    file.Handle = std::fopen(name.c_str(), mode);
+    return file.Handle ? true : Fail(file);
 }
 
-void TextFileWrite(TextFile& file, const std::string& text) {
-    if (!file.Handle) return;
-    std::fwrite(text.data(), 1, text.size(), file.Handle);
-    std::fflush(file.Handle);
+}  // namespace
+
+bool TextFileCreate(TextFile& file, const std::string& name) { return Open(file, name, "wb"); }
+
+bool TextFileAppend(TextFile& file, const std::string& name) { return Open(file, name, "ab"); }
+
+bool TextFileWrite(TextFile& file, const std::string& text) {
+    if (!file.Handle) return false;
+    errno = 0;
+    const size_t written = std::fwrite(text.data(), 1, text.size(), file.Handle);
+    // A full disk shows only when the buffer goes out.
+    if (std::fflush(file.Handle) != 0 || written != text.size()) return Fail(file);
+    return true;
 }
 
-void TextFileEndLine(TextFile& file) { TextFileWrite(file, "\r\n"); }
+bool TextFileEndLine(TextFile& file) { return TextFileWrite(file, "\r\n"); }
+
+long TextFileSize(TextFile& file) {
+    if (!file.Handle) return -1;
+    struct stat info {};
+    if (std::fflush(file.Handle) != 0 || ::fstat(::fileno(file.Handle), &info) != 0 ||
+        !S_ISREG(info.st_mode)) {
+        return -1;
+    }
+    return static_cast<long>(info.st_size);
+}
+
+bool TextFileTruncate(TextFile& file, long size) {
+    if (!file.Handle) return false;
+    errno = 0;
+    if (std::fflush(file.Handle) != 0 || ::ftruncate(::fileno(file.Handle), size) != 0 ||
+        std::fseek(file.Handle, 0, SEEK_END) != 0) {
+        return Fail(file);
+    }
+    return true;
+}
 
 void TextFileClose(TextFile& file) {
     if (!file.Handle) return;
     std::fclose(file.Handle);
     file.Handle = nullptr;
+}
+
+bool KeepExistingFile(const std::string& name, std::string& reason) {
+    struct stat info {};
+    if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
+    if (std::rename(name.c_str(), (name + "~").c_str()) == 0) return true;
+    reason = Reason();
+    return false;
+}
+
+void ReportProblem(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+}
+
+std::string HostName() {
+    char name[256] = {};
+    if (::gethostname(name, sizeof name - 1) != 0 || name[0] == 0) return "?";
+    return name;
+}
+
+std::string TodayDate() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local {};
+    if (::localtime_r(&now, &local) == nullptr) return "????.??.??";
+    char text[16];
+    std::strftime(text, sizeof text, "%Y.%m.%d", &local);
+    return text;
 }
 
 namespace {

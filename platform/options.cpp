@@ -40,16 +40,37 @@ bool TakeValue(int argc, char** argv, int& i, std::string_view inlineValue, bool
     return true;
 }
 
+constexpr uint64_t MaxMateDepth = 30;
+
+// --pgn, --fen and --mate; the FEN itself is checked by the game before it starts.
+std::string TakeGameOption(std::string_view name, const std::string& value) {
+    if (name == "--pgn") {
+        ProgramOptions.PgnFile = value;
+    } else if (name == "--fen") {
+        ProgramOptions.StartFen = value;
+    } else {
+        uint64_t depth = 0;
+        if (!ParseUnsigned(value, MaxMateDepth, depth) || depth < 1)
+            return "--mate takes a whole number 1.." + std::to_string(MaxMateDepth) + ", not '" + value + "'";
+        ProgramOptions.MateDepth = static_cast<int>(depth);
+    }
+    return "";
+}
+
 }  // namespace
 
 std::string UsageText() {
     return "usage: zamu [--headless] [--seed N] [--screenshot FILE] [--printer PATH] [--scale N]\n"
+           "            [--pgn FILE] [--fen FEN [--mate N]]\n"
            "  --headless         no window: standard input gives the record-file name on its first\n"
            "                     line and the key script after it\n"
            "  --seed N           seed the random generator with N instead of the clock\n"
            "  --screenshot FILE  write the screen as a PNG picture when graphics close\n"
            "  --printer PATH     the printer device (default /dev/lp0)\n"
            "  --scale N          first window size: N times 640x480 (default: the largest that fits)\n"
+           "  --pgn FILE         also write every game to FILE in standard PGN (appended)\n"
+           "  --fen FEN          the first game starts from this position\n"
+           "  --mate N           with --fen: the position is a mate-in-N problem (N 1..30)\n"
            "  --help             this text\n";
 }
 
@@ -68,6 +89,11 @@ int ParseOptions(int argc, char** argv) {
             return 0;
         } else if (name == "--headless" && !hasInline) {
             ProgramOptions.Headless = true;
+        } else if (name == "--pgn" || name == "--fen" || name == "--mate") {
+            if (!TakeValue(argc, argv, i, inlineValue, hasInline, value) || value.empty())
+                return UsageError(std::string(name) + " needs a value");
+            if (std::string problem = TakeGameOption(name, value); !problem.empty())
+                return UsageError(problem);
         } else if (name == "--seed" || name == "--scale" || name == "--screenshot" || name == "--printer") {
             if (!TakeValue(argc, argv, i, inlineValue, hasInline, value))
                 return UsageError(std::string(name) + " needs a value");
@@ -95,6 +121,8 @@ int ParseOptions(int argc, char** argv) {
             return UsageError("unknown option '" + std::string(arg) + "'");
         }
     }
+    if (ProgramOptions.MateDepth != 0 && ProgramOptions.StartFen.empty())
+        return UsageError("--mate needs --fen");
     return -1;
 }
 

@@ -162,6 +162,9 @@ struct Options {
     std::string PrinterPath = "/dev/lp0";
     bool PrinterGiven = false;           // --printer: a path that does not exist becomes a file
     int Scale = 0;                       // --scale: first window size, 0 = largest that fits
+    std::string PgnFile;                 // --pgn: every game also in standard PGN
+    std::string StartFen;                // --fen: the first game's start position
+    int MateDepth = 0;                   // --mate: the first game is a mate-in-N problem
 };
 extern Options ProgramOptions;
 
@@ -221,11 +224,29 @@ int Random(int n);                       // uniform 0..n-1
 
 struct TextFile {
     std::FILE* Handle = nullptr;
+    std::string Failure;         // why the last open, write or truncation failed ("" = none)
 };
-void TextFileCreate(TextFile& file, const std::string& name);   // truncates; failure leaves it closed
-void TextFileWrite(TextFile& file, const std::string& text);
-void TextFileEndLine(TextFile& file);                            // CR LF
+// Each returns false on failure, with the reason in file.Failure (a failed write leaves the
+// file open; the caller decides whether to go on).
+bool TextFileCreate(TextFile& file, const std::string& name);   // truncates; failure leaves it closed
+bool TextFileAppend(TextFile& file, const std::string& name);   // opens for appending, creates
+bool TextFileWrite(TextFile& file, const std::string& text);
+bool TextFileEndLine(TextFile& file);                            // CR LF
+long TextFileSize(TextFile& file);                               // bytes in the file, -1 if unknown
+bool TextFileTruncate(TextFile& file, long size);                // later writes go to the new end
 void TextFileClose(TextFile& file);
+
+// A regular file of that name is renamed to NAME~ (replacing an older NAME~); a name that is
+// not there, or not a regular file (a device, a pipe), is left alone.  False with the reason
+// when the rename fails.
+bool KeepExistingFile(const std::string& name, std::string& reason);
+
+// One line of a problem on standard error (the run goes on).
+void ReportProblem(const std::string& line);
+
+// The machine's host name and today's local date as YYYY.MM.DD.
+std::string HostName();
+std::string TodayDate();
 
 // Raw mode, never waiting; a device that cannot be opened takes lines silently. With
 // createIfMissing a path that does not exist becomes a plain file (mode 0644).

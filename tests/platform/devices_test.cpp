@@ -243,6 +243,51 @@ TEST_F(FileTest, AFileThatCannotBeCreatedStaysClosedAndTakesWritesSilently) {
     TextFileClose(file);
 }
 
+// Take-back cuts the record and the PGN file back; the PGN file is appended to.
+TEST_F(FileTest, AppendSizeAndTruncate) {
+    const std::string path = TempPath("games.pgn");
+    std::ofstream(path) << "first game\n";
+    TextFile file;
+    ASSERT_TRUE(TextFileAppend(file, path));
+    EXPECT_EQ(TextFileSize(file), 11);
+    ASSERT_TRUE(TextFileWrite(file, "second game\n"));
+    EXPECT_EQ(TextFileSize(file), 23);
+    ASSERT_TRUE(TextFileTruncate(file, 11));
+    ASSERT_TRUE(TextFileWrite(file, "other\n"));
+    TextFileClose(file);
+    EXPECT_EQ(FileText(path), "first game\nother\n");
+
+    ASSERT_TRUE(TextFileAppend(file, "/dev/null"));
+    EXPECT_EQ(TextFileSize(file), -1);   // not a file whose size means anything
+    TextFileClose(file);
+}
+
+TEST_F(FileTest, FailuresCarryTheirReason) {
+    TextFile file;
+    EXPECT_FALSE(TextFileCreate(file, "/nonexistent-folder-zamu/record.pgn"));
+    EXPECT_EQ(file.Failure, "No such file or directory");
+    ASSERT_TRUE(TextFileCreate(file, "/dev/full"));
+    EXPECT_FALSE(TextFileWrite(file, "a move"));
+    EXPECT_EQ(file.Failure, "No space left on device");
+    TextFileClose(file);
+}
+
+// A regular file is kept as NAME~, replacing an older one; a device is never renamed.
+TEST_F(FileTest, KeepExistingFileRenamesOnlyRegularFiles) {
+    const std::string path = TempPath("kept.txt");
+    std::ofstream(path) << "earlier";
+    std::ofstream(path + "~") << "older";
+    std::string reason;
+    EXPECT_TRUE(KeepExistingFile(path, reason));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_EQ(FileText(path + "~"), "earlier");
+    EXPECT_TRUE(KeepExistingFile(path, reason));   // nothing there: nothing to do
+    EXPECT_TRUE(KeepExistingFile("/dev/null", reason));
+    EXPECT_TRUE(std::filesystem::exists("/dev/null"));
+    EXPECT_FALSE(std::filesystem::exists("/dev/null~"));
+    std::filesystem::remove(path + "~");
+}
+
 TEST_F(FileTest, PrinterLinesEndWithCrLfAndAreWrittenAtOnce) {
     const std::string path = TempPath("printer");
     std::ofstream{path};

@@ -55,6 +55,11 @@ TEST_F(OptionsTest, EveryOptionSetsItsField) {
     EXPECT_TRUE(ProgramOptions.SeedGiven);
     EXPECT_EQ(ProgramOptions.Seed, 0u);
     EXPECT_FALSE(ProgramOptions.Headless);   // a new parse starts from the defaults
+
+    EXPECT_EQ(Parse({"--pgn", "games.pgn", "--fen=k7/8/2K5/8/8/8/8/7R w - - 0 1", "--mate", "30"}), -1);
+    EXPECT_EQ(ProgramOptions.PgnFile, "games.pgn");
+    EXPECT_EQ(ProgramOptions.StartFen, "k7/8/2K5/8/8/8/8/7R w - - 0 1");
+    EXPECT_EQ(ProgramOptions.MateDepth, 30);
 }
 
 TEST_F(OptionsTest, HelpPrintsTheUsageAndEndsWithZero) {
@@ -70,6 +75,8 @@ TEST_F(OptionsTest, BadOptionsPrintTheUsageOnStandardErrorAndEndWithTwo) {
         {"--bogus"},         {"-h"},           {"game.pgn"},      {"--seed"},         {"--seed", "-1"},
         {"--seed", "12x"},   {"--seed", ""},   {"--seed", "4294967296"}, {"--scale", "0"},
         {"--scale", "abc"},  {"--scale", "99"}, {"--screenshot"}, {"--printer", ""}, {"--headless=1"},
+        {"--pgn"},           {"--pgn", ""},    {"--fen"},         {"--mate", "1"},    {"--fen", "x", "--mate", "0"},
+        {"--fen", "x", "--mate", "31"},        {"--fen", "x", "--mate", "two"},
     };
     for (const auto& words : bad) {
         std::string out, err;

@@ -1,0 +1,255 @@
+// The game's log of itself: the start position and every move, for take-back and the PGN file.
+#include "control/gamelog.h"
+
+#include <algorithm>
+
+#include "control/apply.h"
+#include "control/pgn.h"
+#include "control/record.h"
+#include "display/board.h"
+#include "rules/movegen.h"
+#include "rules/settings.h"
+#include "search/search.h"
+
+namespace zamu {
+
+GameLogState Log;
+
+namespace {
+
+constexpr const char* ComputerName = "ZAMU 4";
+constexpr const char* HumanName = "Human";
+constexpr int ListRows = 12;
+
+// A generation for the record's sake counts no positions, so the think display and the
+// time poll see exactly what they would without it.
+void GenerateWithoutPoll(bool white) {
+    const int16_t batch = Srch.NodeBatch;
+    Srch.NodeBatch = 0;
+    GenerateMoves(white, 1);
+    Srch.NodeBatch = batch;
+}
+
+void GiveUpPgn(const std::string& reason) {
+    ReportProblem("zamu: PGN file " + Log.PgnName + ": " + reason);
+    TextFileClose(Log.Pgn);
+}
+
+void OpenPgnOnce() {
+    if (Log.PgnOpened) return;
+    Log.PgnOpened = true;
+    Log.PgnName = ProgramOptions.PgnFile;
+    if (Log.PgnName.empty()) return;
+    if (!TextFileAppend(Log.Pgn, Log.PgnName)) GiveUpPgn(Log.Pgn.Failure);
+}
+
+// The game's text starts where the file ended at its first move; every change rewrites it
+// from there, so the file always holds the game as it stands.
+void WritePgnGame() {
+    if (!Log.Pgn.Handle) return;
+    if (Log.GameStart < 0) {
+        if (Log.Moves.empty()) return;
+        Log.GameStart = TextFileSize(Log.Pgn);
+        if (Log.GameStart < 0) return GiveUpPgn("not a regular file, so a game cannot be rewritten");
+    }
+    if (!TextFileTruncate(Log.Pgn, Log.GameStart)) return GiveUpPgn(Log.Pgn.Failure);
+    if (!Log.Moves.empty() && !TextFileWrite(Log.Pgn, CurrentPgnText())) GiveUpPgn(Log.Pgn.Failure);
+}
+
+// Who played a colour is who made its first move; before that, who plays it now.
+std::string PlayerName(bool white) {
+    for (const LoggedMove& move : Log.Moves)
+        if (move.WhiteMoved == white) return move.ByComputer ? ComputerName : HumanName;
+    if (Game.Autoplay) return ComputerName;
+    if (Game.TwoPlayer) return HumanName;
+    return white == Game.HumanSide ? HumanName : ComputerName;
+}
+
+std::string Result() {
+    if (Log.Moves.empty()) return "*";
+    const LoggedMove& last = Log.Moves.back();
+    if (last.Outcome > 0) return last.WhiteMoved ? "1-0" : "0-1";
+    if (last.Outcome < 0) return "1/2-1/2";
+    return "*";
+}
+
+void CaptureStart() {
+    StartPosition& start = Log.Start;
+    start.Cells = Pos.GameBoard;
+    start.WhiteKingSquare = Pos.WhiteKingSquare;
+    start.BlackKingSquare = Pos.BlackKingSquare;
+    start.WhiteKingMoved = Pos.WhiteKingMoved;
+    start.WhiteRookA1Moved = Pos.WhiteRookA1Moved;
+    start.WhiteRookH1Moved = Pos.WhiteRookH1Moved;
+    start.BlackKingMoved = Pos.BlackKingMoved;
+    start.BlackRookA8Moved = Pos.BlackRookA8Moved;
+    start.BlackRookH8Moved = Pos.BlackRookH8Moved;
+    start.EnPassantTarget = Pos.EnPassantTarget[1];
+    start.WhiteToMove = Pos.SideToMove;
+    // The game loop counts White's turn in before White moves.
+    start.FirstMoveNumber = std::max<int>(Pos.SideToMove ? Game.MoveNumber + 1 : Game.MoveNumber, 1);
+    start.InBook = Game.InBook;
+    start.MaterialBalance = Srch.MaterialBalance;
+    start.ExtendedTime = Game.ExtendedTime;
+    start.Fen = CurrentFen(start.WhiteToMove, start.FirstMoveNumber);
+    if (start.Fen == StartFen) start.Fen.clear();
+}
+
+void RestoreStart() {
+    const StartPosition& start = Log.Start;
+    Pos.GameBoard = start.Cells;
+    Pos.WhiteKingSquare = start.WhiteKingSquare;
+    Pos.BlackKingSquare = start.BlackKingSquare;
+    Pos.WhiteKingMoved = start.WhiteKingMoved;
+    Pos.WhiteRookA1Moved = start.WhiteRookA1Moved;
+    Pos.WhiteRookH1Moved = start.WhiteRookH1Moved;
+    Pos.BlackKingMoved = start.BlackKingMoved;
+    Pos.BlackRookA8Moved = start.BlackRookA8Moved;
+    Pos.BlackRookH8Moved = start.BlackRookH8Moved;
+    Pos.EnPassantTarget[1] = start.EnPassantTarget;
+    InvalidateHistory();
+    CopyBoard(Pos.ShownBoard, Pos.GameBoard);
+    Game.MoveText.clear();
+}
+
+void RedrawBoard() {
+    for (int rank = 8; rank >= 1; --rank)
+        for (int file = 1; file <= 8; ++file) DrawPieceOnSquare(SquareOf(file, rank));
+}
+
+// The list as playing the kept moves leaves it: from the last move that cleared it on.
+void RedrawMoveList() {
+    ClearMoveList();
+    size_t first = 0;
+    for (size_t i = 0; i < Log.Moves.size(); ++i) {
+        const LoggedMove& move = Log.Moves[i];
+        if (move.WhiteColumn && move.MoveNumber % ListRows == 1) first = i;
+    }
+    for (size_t i = first; i < Log.Moves.size(); ++i) {
+        const LoggedMove& move = Log.Moves[i];
+        ListMove(move.Line, move.WhiteColumn, move.MoveNumber);
+    }
+    SetTextStyle(1);
+}
+
+}  // namespace
+
+void ResetGameLogState() {
+    TextFileClose(Log.Pgn);
+    Log = GameLogState{};
+}
+
+int AcceptGivenPosition(const std::string& fen, int mateDepth) {
+    if (fen.empty()) return -1;
+    FenPosition parsed;
+    std::string why = ParseFen(SplitFenFields(fen), parsed);
+    if (why.empty()) {
+        // The side that has just moved cannot still stand in check.
+        InstallFen(parsed);
+        if (InCheck(!parsed.WhiteToMove)) why = "the side not to move is in check";
+        ResetPositionState();
+        ResetGameState();
+    }
+    if (!why.empty()) {
+        ReportProblem("zamu: --fen: " + why);
+        return 2;
+    }
+    Log.GivenPending = true;
+    Log.Given = parsed;
+    Log.GivenMateDepth = mateDepth;
+    return -1;
+}
+
+void BeginGameLog() {
+    OpenPgnOnce();
+    Log.Active = true;
+    ++Log.Round;
+    Log.Date = TodayDate();
+    Log.Moves.clear();
+    Log.GameStart = -1;
+    CaptureStart();
+}
+
+void NoteMoveBefore(Square from, Square to, bool whiteColumn) {
+    if (!Log.Active) return;
+    LoggedMove& move = Log.Pending;
+    move = LoggedMove{};
+    move.From = from;
+    move.To = to;
+    move.WhiteColumn = whiteColumn;
+    move.WhiteMoved = Pos.GameBoard[from] > 0;
+    // The human's moves are listed in HumanSide's column, the computer's in the other.
+    move.ByComputer = whiteColumn != Game.HumanSide;
+    move.MoveNumber = Game.MoveNumber;
+    move.RecordSizeBefore = Game.RecordOpen ? RecordSize() : -1;
+    const PlyMoveList saved = Pos.MoveList[1];
+    GenerateWithoutPoll(move.WhiteMoved);
+    move.San = SanWithoutCheck(from, to, Pos.MoveList[1]);
+    Pos.MoveList[1] = saved;
+}
+
+void NoteMoveAfter(const std::string& line) {
+    if (!Log.Active) return;
+    LoggedMove& move = Log.Pending;
+    move.Line = line;
+    const PlyMoveList saved = Pos.MoveList[1];
+    GenerateWithoutPoll(!move.WhiteMoved);
+    const int16_t replies = Pos.MoveList[1].Count;
+    const bool check = InCheck(!move.WhiteMoved);
+    Pos.MoveList[1] = saved;
+    move.Outcome = replies == Checkmate ? 1 : replies == Stalemate ? -1 : 0;
+    move.San += CheckMark(check, replies == Checkmate);
+    move.InBookAfter = Game.InBook;
+    move.MaterialBalanceAfter = Srch.MaterialBalance;
+    move.ExtendedTimeAfter = Game.ExtendedTime;
+    Log.Moves.push_back(move);
+    WritePgnGame();
+}
+
+void TakeBack() {
+    // Against the computer the human gets back the position of their own last turn.
+    TakeBackPlies(Game.TwoPlayer ? 1 : 2);
+}
+
+void TakeBackPlies(int plies) {
+    if (!Log.Active || Log.Moves.empty() || plies < 1) return;
+    const size_t keep = Log.Moves.size() - std::min<size_t>(Log.Moves.size(), static_cast<size_t>(plies));
+    const LoggedMove resumed = Log.Moves[keep];
+
+    RestoreStart();
+    for (size_t i = 0; i < keep; ++i) ReplayGameMove(Log.Moves[i].From, Log.Moves[i].To);
+    Log.Moves.resize(keep);
+
+    // The turn of the first move taken back is played again.
+    Pos.SideToMove = resumed.WhiteMoved;
+    Game.MoveNumber = resumed.MoveNumber;
+    const LoggedMove* last = keep > 0 ? &Log.Moves.back() : nullptr;
+    Game.InBook = last ? last->InBookAfter : Log.Start.InBook;
+    Srch.MaterialBalance = last ? last->MaterialBalanceAfter : Log.Start.MaterialBalance;
+    Game.ExtendedTime = last ? last->ExtendedTimeAfter : Log.Start.ExtendedTime;
+    // Two players share the entry: the side to enter is the side to move.
+    if (Game.TwoPlayer) Game.HumanSide = Pos.SideToMove;
+
+    if (Game.RecordOpen) TruncateRecord(resumed.RecordSizeBefore);
+    WritePgnGame();
+    RedrawBoard();
+    RedrawMoveList();
+    GenerateWithoutPoll(Pos.SideToMove);   // the list the next entry is checked against
+}
+
+std::string CurrentPgnText() {
+    PgnGame game;
+    game.Round = Log.Round;
+    game.Site = HostName();
+    game.Date = Log.Date;
+    game.White = PlayerName(true);
+    game.Black = PlayerName(false);
+    game.Result = Result();
+    game.SetUpFen = Log.Start.Fen;
+    game.BlackBegins = !Log.Start.WhiteToMove;
+    game.FirstMoveNumber = Log.Start.FirstMoveNumber;
+    for (const LoggedMove& move : Log.Moves) game.Moves.push_back(move.San);
+    return PgnText(game);
+}
+
+}  // namespace zamu

@@ -1,0 +1,91 @@
+// The game's own record of itself: its start position and every move played, kept so that
+// moves can be taken back (the game is replayed from its start) and so that the PGN file
+// can be written (the game is rewritten after every move).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "rules/fen.h"
+#include "rules/position.h"
+
+namespace zamu {
+
+struct LoggedMove {
+    Square From = 0, To = 0;
+    bool WhiteColumn = true;      // the column of the move list it was listed in
+    bool WhiteMoved = true;       // the colour of the piece that moved
+    bool ByComputer = false;
+    int16_t MoveNumber = 0;       // MoveNumber during its turn
+    std::string Line;             // as listed on the screen and in the record
+    std::string San;              // with its check mark
+    long RecordSizeBefore = -1;   // the record file's size before the move
+    bool InBookAfter = true;      // the book state and what the think driver keeps between
+    int16_t MaterialBalanceAfter = 0;   // moves, once the move was made
+    bool ExtendedTimeAfter = false;
+    int8_t Outcome = 0;           // after the move: 1 mate, -1 stalemate, 0 play goes on
+};
+
+// The position a game starts from, as far as the moves change it.
+struct StartPosition {
+    Board Cells{};
+    Square WhiteKingSquare = 26, BlackKingSquare = 96;
+    bool WhiteKingMoved = false, WhiteRookA1Moved = false, WhiteRookH1Moved = false;
+    bool BlackKingMoved = false, BlackRookA8Moved = false, BlackRookH8Moved = false;
+    int16_t EnPassantTarget = 0;
+    bool WhiteToMove = true;
+    int FirstMoveNumber = 1;
+    bool InBook = true;
+    int16_t MaterialBalance = 0;
+    bool ExtendedTime = false;
+    std::string Fen;               // empty when it is the initial position
+};
+
+struct GameLogState {
+    bool Active = false;           // the game loop keeps a log (the engine adapter does not)
+    StartPosition Start;
+    std::vector<LoggedMove> Moves;
+    LoggedMove Pending;            // the move being applied
+    int Round = 0;                 // the game's number in the run
+    std::string Date;
+
+    // The PGN file: the current game's text starts at GameStart and is rewritten after
+    // every move.
+    std::string PgnName;
+    TextFile Pgn;
+    bool PgnOpened = false;
+    long GameStart = -1;
+
+    // A start position given on the command line, for the first game.
+    bool GivenPending = false;
+    FenPosition Given;
+    int GivenMateDepth = 0;
+};
+
+extern GameLogState Log;
+
+void ResetGameLogState();
+
+// Validates --fen and --mate; on a bad FEN writes the reason to standard error and returns 2,
+// otherwise keeps the position for the first game and returns -1.
+int AcceptGivenPosition(const std::string& fen, int mateDepth);
+
+// Called by the game loop once the game's start position stands (after the set-up).
+void BeginGameLog();
+
+// Called by ApplyGameMove before anything changes and after everything is done.
+void NoteMoveBefore(Square from, Square to, bool whiteColumn);
+void NoteMoveAfter(const std::string& line);
+
+// "back": the last computer move and the human move before it (in two-player mode one move)
+// are taken back; at the start of the game nothing happens.  The turn stays with the human.
+void TakeBack();
+// Takes back the last `plies` moves (all of them at most) by replaying the rest from the
+// start: position, flags, history, move number, move text, book state, screen, record, PGN.
+void TakeBackPlies(int plies);
+
+// The PGN text of the game so far.
+std::string CurrentPgnText();
+
+}  // namespace zamu

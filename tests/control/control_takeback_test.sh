@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# "back" as a user meets it, and a first game from --fen and --mate.
+source "$(dirname "$0")/headless_common.sh"
+
+# e2e4, the computer's reply from the book, back: the screen, the record and the PGN file are
+# as at the start of the game, and the game goes on from there.
+run_headless $'rec.txt\n{busy}xg{shot start.png}e2e4{shot reply.png}back{shot back.png}d2d4{shot on.png}exit' --pgn g.pgn
+expect_code 0 "back"
+cmp -s start.png back.png || fail "the screen after back is not the start's"
+cmp -s start.png reply.png && fail "no move was shown"
+grep -q 'e2-e4' rec.txt && fail "the record keeps the move taken back"
+grep -q '^  1.   d2-d4 ' rec.txt || fail "the record does not go on with d2-d4"
+grep -qx '1. d4 d5 \*' g.pgn || grep -qx '1. d4 Nf6 \*' g.pgn || fail "the PGN does not go on with 1. d4"
+grep -q 'e4' g.pgn && fail "the PGN keeps the move taken back"
+[ "$(grep -c '^\[Event ' g.pgn)" -eq 1 ] || fail "the game is in the PGN file more than once"
+
+# "back" at the start of the game does nothing.
+run_headless $'\n{busy}xg{shot start.png}back{shot back.png}exit'
+expect_code 0 "back at the start"
+cmp -s start.png back.png || fail "back at the start changed the screen"
+
+# A mate in 2 given on the command line, solved when the human hands over the move.
+run_headless $'\n{busy}xmovea8a7kgexit' --pgn m.pgn \
+    --fen 'k7/8/2K5/8/8/8/8/7R w - - 0 1' --mate 2
+expect_code 0 "mate in 2"
+grep -qx '1. Kc7 Ka7 2. Ra1# 1-0' m.pgn || { cat m.pgn >&2; fail "the problem is not solved"; }
+
+# Bad values: the reason and exit code 2, before anything starts.
+check_refused() {
+    local reason="$1"
+    shift
+    run_headless '' "$@"
+    expect_code 2 "$*"
+    [ -s out ] && fail "$*: the program started"
+    grep -q "^zamu: $reason" err || fail "$*: not the reason '$reason'"
+}
+check_refused "--fen: there must be one king" --fen '8/8/8/8/8/8/8/8 w - -'
+check_refused "--fen: the side not to move is in check" --fen '4k3/4R3/8/8/8/8/8/4K3 w - - 0 1'
+check_refused "--mate takes a whole number 1..30" --fen '4k3/8/8/8/8/8/8/4K3 w - - 0 1' --mate 31
+check_refused "--mate takes a whole number 1..30" --fen '4k3/8/8/8/8/8/8/4K3 w - - 0 1' --mate 0
+check_refused "--mate needs --fen" --mate 2
+exit 0
