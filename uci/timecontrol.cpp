@@ -69,7 +69,9 @@ TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverh
     // think driver's small-Level rules are then scaled to it (see Srch.LevelUnit), so that
     // no budget is cut to two plies.  The deadline, on the steady clock, is the bound.
     budget.Level = std::clamp(allot.TargetMs / 1000.0, 0.0, MaxLevel);
-    budget.Deadline = std::max(allot.HardMs, static_cast<double>(MinDeadlineMs)) / 1000.0;
+    // A budget of a few milliseconds is spent whole rather than cut to nothing by the margins.
+    double floorMs = std::min<double>(MinDeadlineMs, std::max<double>(allot.TargetMs, LeastDeadlineMs));
+    budget.Deadline = std::max(allot.HardMs, floorMs) / 1000.0;
     return budget;
 }
 

@@ -56,7 +56,8 @@ struct TimeBudget {
 constexpr double MaxLevel = 72000.0;          // the game's largest Level: in effect no limit
 constexpr double DefaultLevel = 60.0;         // a bare `go` thinks as the game does at start-up
 constexpr int DefaultMoveOverheadMs = 20;
-constexpr int MinDeadlineMs = 5;
+constexpr int MinDeadlineMs = 5;             // a search gets this much, unless its budget is shorter
+constexpr int LeastDeadlineMs = 1;           // ... and never less than this
 
 TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverheadMs);
 

@@ -34,7 +34,7 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"MoveTime5000", "go movetime 5000", true, 5.0, 4.930},
         // The overhead takes at most 40 % of a short movetime.
         BudgetCase{"MoveTime40", "go movetime 40", true, 0.04, 0.023},
-        BudgetCase{"TinyMoveTime", "go movetime 3", true, 0.003, 0.005},
+        BudgetCase{"TinyMoveTime", "go movetime 3", true, 0.003, 0.003},
         // 980 ms usable: 980/30 + 0.75 * 10 = 40.2 ms, the Level; the deadline 1 ms before.
         BudgetCase{"OneSecondGame", "go wtime 1000 btime 1000 winc 10 binc 10", true, 0.0401666667, 0.0391666667},
         // Black's clock for Black: 59980/30 = 1999.3 ms.
@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The last move before the control may take 80 % of the clock, no more.
         BudgetCase{"LastMoveOfControl", "go wtime 10000 btime 10000 movestogo 1", true, 7.984, 7.90416},
         BudgetCase{"MovesToGo", "go wtime 10020 btime 10020 movestogo 10", true, 1.0, 0.99},
-        BudgetCase{"ClockRunOut", "go wtime 0 btime 0", true, 0, 0.005},
+        BudgetCase{"ClockRunOut", "go wtime 0 btime 0", true, 0, 0.001},
         // An increment larger than the clock is not spent before it has been received.
         BudgetCase{"IncrementAboveClock", "go wtime 50 btime 50 winc 2000 binc 2000", true, 0.015, 0.014},
         BudgetCase{"MoveTimeAndClock", "go wtime 3000 btime 3000 movetime 2000", true, 0.0993333333, 0.0983333333},
@@ -66,10 +66,10 @@ TEST(UciBudgetBounds, NeverPastTheClock) {
                 limits.MovesToGo = movesToGo;
                 TimeBudget budget = ComputeBudget(limits, true, 20);
                 double usable = std::max(0.0, (clock - 20) * 0.8) / 1000.0;
-                EXPECT_LE(budget.Deadline, std::max(usable, MinDeadlineMs / 1000.0) + 1e-9)
+                EXPECT_LE(budget.Deadline, std::max(usable, LeastDeadlineMs / 1000.0) + 1e-9)
                     << clock << " " << increment << " " << movesToGo;
                 EXPECT_GT(budget.Deadline, 0.0);
-                EXPECT_LE(budget.Deadline, std::max(budget.Level, MinDeadlineMs / 1000.0) + 1e-9);
+                EXPECT_LE(budget.Deadline, std::max(budget.Level, LeastDeadlineMs / 1000.0) + 1e-9) << "never past the share";
                 EXPECT_GE(budget.Deadline, 0.99 * budget.Level - 0.001 - 1e-9) << "nearly all of the share";
             }
         }
