@@ -1,32 +1,15 @@
 // The terminal side shared by the backends: standard output, standard input read directly,
-// the local time of day and the small sleep of a wait step.
+// and the small sleep of a wait step.
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <ctime>
 #include <thread>
 
 #include "platform/platform_internal.h"
 
 namespace zamu {
-
-TimeOfDay LocalTimeOfDay() {
-    const auto now = std::chrono::system_clock::now();
-    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(seconds);
-    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
-    std::tm local{};
-    ::localtime_r(&seconds, &local);
-    TimeOfDay time;
-    time.Hour = static_cast<uint16_t>(local.tm_hour);
-    time.Minute = static_cast<uint16_t>(local.tm_min);
-    time.Second = static_cast<uint16_t>(local.tm_sec > 59 ? 59 : local.tm_sec);   // leap second
-    time.Hundredths = static_cast<uint16_t>(std::clamp<long long>(hundredths, 0, 99));
-    return time;
-}
 
 void SleepAboutOneMillisecond() { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
 

@@ -86,6 +86,21 @@ struct TimeOfDay {
     uint16_t Hour = 0, Minute = 0, Second = 0, Hundredths = 0;
 };
 
+// The clocks under the time of day.  The wall clock's local time is read once, at the first
+// reading; from then on the time of day is that reading plus the time gone by on the steady
+// clock, so a step of the wall clock (daylight saving, a clock set by hand) changes no time
+// limit and no wait.  The hours wrap at midnight.  Tests put a clock source of their own here.
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    virtual int64_t LocalMicrosecondsOfDay() = 0;   // the wall clock's local time of day
+    virtual int64_t SteadyMicroseconds() = 0;       // never goes back
+};
+// nullptr puts the real clocks back.  A new source is read afresh for the start of the day.
+void SetClockSource(std::unique_ptr<ClockSource> source);
+// The clock source's steady clock, in seconds.
+double ClockSteadySeconds();
+
 // A quit request from outside the game (window closed, SIGINT, SIGTERM) interrupts whatever
 // the program is doing: the next key test, key read or wait throws UserQuit, and the program
 // entry ends the run as the "exit" command does, with the record complete and the report shown.
@@ -119,8 +134,10 @@ public:
     virtual void Sound(int hertz) = 0;
     virtual void NoSound() = 0;
 
-    // Clock: the time of day with hundredths.
+    // Clock: the time of day with hundredths, and a steady clock in seconds (by default the
+    // platform's, so that both move together; a fake backend fakes both).
     virtual TimeOfDay Now() = 0;
+    virtual double SteadyNow() { return ClockSteadySeconds(); }
 
     // One small step of a wait: pump events, show the picture, sleep about a millisecond.
     virtual void IdleStep() = 0;
@@ -211,6 +228,9 @@ void Sound(int hertz);
 void NoSound();
 
 TimeOfDay GetTime();
+// The backend's steady clock in seconds (to the microsecond): what zamu-uci measures its
+// thinking time and its deadlines on.
+double SteadySeconds();
 // Waits about n hundredths (n below 100) on the time of day, sleeping in small steps.
 void WaitHundredths(int n);
 

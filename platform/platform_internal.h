@@ -40,6 +40,13 @@ struct PlatformState {
 
     ClickMeaning Clicks = ClickMeaning::Nothing;   // what a left click means at the next waits
 
+    // The clock: the source (null: the real clocks) and its first reading, the start of the
+    // time of day.
+    std::unique_ptr<ClockSource> Clock;
+    bool ClockAnchored = false;
+    int64_t AnchorMicrosecondsOfDay = 0;
+    int64_t AnchorSteadyMicroseconds = 0;
+
     FloodFillWorkspace Fill;
 };
 extern PlatformState Plat;
@@ -100,7 +107,7 @@ std::unique_ptr<Backend> MakeHeadlessBackendFrom(const std::string& input,
 // Shared by the backends.
 // ---------------------------------------------------------------------------------------------
 
-TimeOfDay LocalTimeOfDay();          // the real local time with hundredths
+TimeOfDay LocalTimeOfDay();          // the time of day of the clock source (see ClockSource)
 void SleepAboutOneMillisecond();
 void WriteToStdout(const std::string& text);   // written and flushed
 bool StdoutIsTerminal();

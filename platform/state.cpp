@@ -71,6 +71,7 @@ void ResetPlatformState() {
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
     Plat.RandomGenerator.seed(5489u);
+    SetClockSource(nullptr);
 }
 
 }  // namespace zamu

@@ -24,8 +24,10 @@ long Hundredths(long hour, const TimeOfDay& t) {
 }  // namespace
 
 // Seconds since the start of Think; the clock may have passed midnight once.  Counted in
-// whole hundredths, so a difference of exactly two seconds is exactly 2.0.
+// whole hundredths, so a difference of exactly two seconds is exactly 2.0.  The engine
+// adapter counts on the steady clock from its own start instead.
 double ElapsedTime() {
+    if (Srch.SteadyStart >= 0) return SteadySeconds() - Srch.SteadyStart;
     const TimeOfDay now = GetTime();
     const TimeOfDay& start = Srch.SearchStartTime;
     long hour = now.Hour;
@@ -59,11 +61,12 @@ void PollTime() {
         if (KeyPressed() && ElapsedTime() > KeyStopAfter) Srch.StopSearch = true;
     }
     const double level = Game.Level;
+    const bool limitsOn = level > LimitsFromLevel * Srch.LevelUnit;
     // Soft limit: the time per move, unless a mate was found in this game.
-    if (ElapsedTime() > level && !Game.ExtendedTime && Game.MateDepth == 0 && level > LimitsFromLevel)
+    if (ElapsedTime() > level && !Game.ExtendedTime && Game.MateDepth == 0 && limitsOn)
         Srch.StopSearch = true;
     // Hard limit, also with ExtendedTime.
-    if (ElapsedTime() > HardLimitFactor * level && Game.MateDepth == 0 && level > LimitsFromLevel)
+    if (ElapsedTime() > HardLimitFactor * level && Game.MateDepth == 0 && limitsOn)
         Srch.StopSearch = true;
     if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Game.ExtendedTime && Game.MateDepth == 0)
         Srch.StopSearch = true;

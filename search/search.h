@@ -39,9 +39,19 @@ struct SearchTables {
     std::string PositionsText;
 
     // Added for the engine adapter (zamu-uci): a hard deadline in seconds of ElapsedTime
-    // (0 = none), a stop request from another thread, and a report after every completed
-    // iteration.  The game leaves them at their defaults.
+    // (0 = none), a stop request from another thread, a report after every completed
+    // iteration, the scale of the small-Level rules and a finer clock.  The game leaves them
+    // at their defaults.
     //
+    // - LevelUnit: the driver's small-Level rules (no mate hunt at a Level of 0.2 LevelUnit or
+    //   less, two normal iterations below 0.21 LevelUnit, no in-search time limits at 0.5
+    //   LevelUnit or less) are counted in this many seconds.  1 for the game, whose Level
+    //   holds whole seconds, so that the rules single out Level 0.  The adapter gives the
+    //   move's budget, so that a budget of any size gets the whole think within it.
+    // - SteadyStart: below 0, ElapsedTime counts on the time of day in hundredths, as the game
+    //   does.  Otherwise ElapsedTime is SteadySeconds() - SteadyStart, to the microsecond (the
+    //   adapter sets the reading at the arrival of go), so that its limits and its deadline
+    //   hold also for budgets of a few hundredths.  Think does not change it.
     // - PollTime, after its own tests, sets StopSearch when ExternalStop is true, and when
     //   Deadline > 0 and ElapsedTime() >= Deadline, whatever Level, MateDepth or
     //   ExtendedTime say.  Both are seen once per batch of 137 generated positions.  Think
@@ -58,6 +68,8 @@ struct SearchTables {
     // IterationDone runs on the thread of Think, inside it.  It may read these tables and may
     // set StopSearch to end the search after this iteration; it must not change the position.
     double Deadline = 0.0;
+    double LevelUnit = 1.0;
+    double SteadyStart = -1.0;
     std::atomic<bool> ExternalStop{false};
     void (*IterationDone)() = nullptr;
     int16_t CompletedDepth = 0;        // depth of the last completed normal-phase iteration

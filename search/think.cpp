@@ -29,6 +29,13 @@ constexpr double TwoIterationsBelowLevel = 0.21;
 
 bool Better(bool white, int a, int b) { return white ? a > b : a < b; }
 
+// The small-Level rules serve short thinking times; a mate problem has no time limit, so they
+// do not apply to it and the problem is solved at any Level.
+bool HuntsMate() { return Game.MateDepth > 0 || Game.Level > MateHuntFromLevel * Srch.LevelUnit; }
+bool TwoIterationsOnly() {
+    return Game.MateDepth == 0 && Game.Level < TwoIterationsBelowLevel * Srch.LevelUnit;
+}
+
 void DrawText(int x, int y, const std::string& text, int color) {
     SetColor(color);
     OutTextXY(x, y, text);
@@ -223,7 +230,7 @@ void SearchNormally(bool white, int count) {
         if (lead > ClearLead || (ElapsedTime() > EarlyFinishShare * Game.Level && lead > EarlyFinishLead))
             finish = true;
         if (Game.MateDepth > 0 && 2 * Game.MateDepth - 1 < Srch.MaxDepth) Srch.StopSearch = true;
-        if (Game.Level < TwoIterationsBelowLevel && Srch.MaxDepth > 2) Srch.StopSearch = true;
+        if (TwoIterationsOnly() && Srch.MaxDepth > 2) Srch.StopSearch = true;
     } while (Srch.MaxDepth <= DeepestIteration && !finish && !Srch.StopSearch);
 }
 
@@ -254,7 +261,7 @@ void Think(bool white, Move& bestMove, int16_t& bestScore) {
     PrepareThink(white);
     const int count = Pos.MoveList[1].Count;
     bool mate = false;
-    if (count > 1 && !Game.RandomChess && Game.Level > MateHuntFromLevel) mate = HuntMate(white, count);
+    if (count > 1 && !Game.RandomChess && HuntsMate()) mate = HuntMate(white, count);
     BetweenPhases(mate);
     if (count > 1 && !mate && !Game.RandomChess) SearchNormally(white, count);
     ChooseMove(white, count, bestMove, bestScore);

@@ -170,6 +170,11 @@ std::string ThinkMove(const GoLimits& limits) {
         budget.Deadline = Uci.Caps.MaxSeconds;
     Game.Level = budget.Level;
     Srch.Deadline = budget.Deadline;
+    // The game's small-Level rules scaled to the budget; the quick caps keep the game's own,
+    // so that a Level of 0 is two plies.
+    Srch.LevelUnit = Uci.Caps.Quick ? 1.0 : budget.Level;
+    const bool ownStart = Srch.SteadyStart < 0;
+    if (ownStart) Srch.SteadyStart = SteadySeconds();
     Uci.Current = UciSearch{white, DepthLimitFor(limits), std::max(limits.Nodes, 0LL), ""};
     bool mateSearch = limits.Mate > 0;
     bool extendedBefore = Game.ExtendedTime;
@@ -188,11 +193,14 @@ std::string ThinkMove(const GoLimits& limits) {
     Game.MateDepth = 0;
     if (mateSearch) Game.ExtendedTime = extendedBefore || Srch.MateFound;
     Srch.Deadline = 0.0;
+    Srch.LevelUnit = 1.0;
+    if (ownStart) Srch.SteadyStart = -1.0;
     Uci.Current = UciSearch{};
     return move;
 }
 
 void SearchAndReport(const GoLimits& limits) {
+    Srch.SteadyStart = SteadySeconds();   // the time the GUI gave counts from here
     bool white = Pos.SideToMove;
     GenerateMoves(white, 1);
     int count = Pos.MoveList[1].Count;
@@ -207,6 +215,7 @@ void SearchAndReport(const GoLimits& limits) {
     } else {
         move = ThinkMove(limits);
     }
+    Srch.SteadyStart = -1.0;
     if (limits.Infinite) WaitForStop();
     Send("bestmove " + move);
 }

@@ -12,21 +12,30 @@ namespace {
 constexpr double AssumedMovesToGo = 30;     // without movestogo the clock is shared by 30 moves
 constexpr double MaxMovesToGo = 50;
 constexpr double IncrementShare = 0.75;     // most of the increment is spent at once
-constexpr double HardOverTarget = 2.5;      // the game's own hard limit is 2.5 Level
 constexpr double LastMoveShare = 0.8;       // of the clock, for the last move before a control
 constexpr double MoveShare = 0.5;           // of the clock, for any other move
-constexpr double SoftLimitsOffLevel = 0.5;  // at or below this Level the game sets no time limit
+constexpr double MaxOverheadShare = 0.4;    // of a movetime: the search keeps at least 60 %
+// The deadline comes this much before the end of the move's time, so that the search can
+// unwind and the answer go out in time: 1 % of it, at least a millisecond.
+constexpr double StopMarginShare = 0.01;
+constexpr double MinStopMarginMs = 1.0;
 
 struct Allotment {
-    double TargetMs;
-    double HardMs;
+    double TargetMs;   // the game's Level
+    double HardMs;     // the deadline
 };
 
+double StopMargin(double timeMs) { return std::max(MinStopMarginMs, timeMs * StopMarginShare); }
+
+// The overhead is kept back from the GUI's time, but never more than 40 % of it, so that a
+// short movetime is still mostly thought about.
 Allotment FromMoveTime(long long moveTime, int overheadMs) {
     double time = static_cast<double>(moveTime);
-    return {time, time - overheadMs - ClockStepMs};
+    return {time, time - std::min(static_cast<double>(overheadMs), time * MaxOverheadShare) - StopMargin(time)};
 }
 
+// The share of the clock is the Level, and the deadline just before it ends the search also
+// when a mate found earlier in the game has put the game's soft limit off.
 Allotment FromClock(long long clock, long long increment, long long movesToGo, int overheadMs) {
     double available = std::max(0.0, static_cast<double>(clock) - overheadMs);
     double moves = movesToGo > 0 ? std::min<double>(static_cast<double>(movesToGo), MaxMovesToGo)
@@ -34,8 +43,7 @@ Allotment FromClock(long long clock, long long increment, long long movesToGo, i
     double ceiling = available * (moves <= 1 ? LastMoveShare : MoveShare);
     double target = available / moves + std::max(0.0, static_cast<double>(increment)) * IncrementShare;
     target = std::min(target, ceiling);
-    double hard = std::min(target * HardOverTarget, ceiling) - ClockStepMs;
-    return {target, hard};
+    return {target, target - StopMargin(target)};
 }
 
 }  // namespace
@@ -57,14 +65,13 @@ TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverh
         allot.HardMs = std::min(allot.HardMs, fromClock.HardMs);
     }
     TimeBudget budget;
-    // The move's share of the clock becomes the game's Level as it is, in fractions of a
-    // second too: the game's own rules then shape the search (no mate hunt up to 0.2 s, two
-    // plies below 0.21 s, the soft limit at Level above 0.5 s).  Up to 0.5 s those rules set
-    // no time limit, so the deadline is the share itself; above, it is the hard limit.
+    // The move's share becomes the game's Level as it is, in fractions of a second too; the
+    // think driver's small-Level rules are then scaled to it (see Srch.LevelUnit), so that
+    // no budget is cut to two plies.  The deadline, on the steady clock, is the bound.
     budget.Level = std::clamp(allot.TargetMs / 1000.0, 0.0, MaxLevel);
-    double deadlineMs = budget.Level <= SoftLimitsOffLevel ? std::min(allot.TargetMs, allot.HardMs)
-                                                           : allot.HardMs;
-    budget.Deadline = std::max(deadlineMs, static_cast<double>(MinDeadlineMs)) / 1000.0;
+    // A budget of a few milliseconds is spent whole rather than cut to nothing by the margins.
+    double floorMs = std::min<double>(MinDeadlineMs, std::max<double>(allot.TargetMs, LeastDeadlineMs));
+    budget.Deadline = std::max(allot.HardMs, floorMs) / 1000.0;
     return budget;
 }
 

@@ -46,8 +46,8 @@ struct GoLimits {
     bool Infinite = false;
 };
 
-// What one search is given: the game's Level (seconds, fractions too) and a hard deadline in seconds of
-// ElapsedTime (0 = none).
+// What one search is given: the game's Level (seconds, fractions too) and a hard deadline in
+// seconds of ElapsedTime (0 = none), which counts on the steady clock from the arrival of go.
 struct TimeBudget {
     double Level = 0.0;
     double Deadline = 0.0;
@@ -56,8 +56,8 @@ struct TimeBudget {
 constexpr double MaxLevel = 72000.0;          // the game's largest Level: in effect no limit
 constexpr double DefaultLevel = 60.0;         // a bare `go` thinks as the game does at start-up
 constexpr int DefaultMoveOverheadMs = 20;
-constexpr int ClockStepMs = 10;               // the clock reads hundredths
-constexpr int MinDeadlineMs = 5;
+constexpr int MinDeadlineMs = 5;             // a search gets this much, unless its budget is shorter
+constexpr int LeastDeadlineMs = 1;           // ... and never less than this
 
 TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverheadMs);
 

@@ -13,6 +13,7 @@
 #include "search/search.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/fake_clocks.h"
 
 namespace zamu {
 namespace {
@@ -236,15 +237,39 @@ TEST_P(MateProblem, SolvedWithTheMateDepthSet) {
     EXPECT_EQ(Game.MateDepth, c.mateIn);   // at move 1 the count stays
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Problems, MateProblem,
-    ::testing::Values(
-        // Checks all the way: the mate hunt finds them.
-        ProblemCase{"2rr2k1/5ppp/8/8/8/8/3R4/3R2K1", true, 2, "Found mate in 2", false},
-        ProblemCase{"3r2k1/3r4/8/8/8/8/5PPP/2RR2K1", false, 2, "Found mate in 2", false},
-        ProblemCase{"1rrr2k1/5ppp/8/8/8/3Q4/3R4/3R2K1", true, 3, "Found mate in 3", false},
-        // A quiet key that leaves five replies: only the full-width normal phase sees it.
-        ProblemCase{"7k/8/5K2/pppp4/8/8/8/R7", true, 2, "   :-) :-)    depth = 1/3", true}));
+const ProblemCase Problems[] = {
+    // Checks all the way: the mate hunt finds them.
+    ProblemCase{"2rr2k1/5ppp/8/8/8/8/3R4/3R2K1", true, 2, "Found mate in 2", false},
+    ProblemCase{"3r2k1/3r4/8/8/8/8/5PPP/2RR2K1", false, 2, "Found mate in 2", false},
+    ProblemCase{"1rrr2k1/5ppp/8/8/8/3Q4/3R4/3R2K1", true, 3, "Found mate in 3", false},
+    // A quiet key that leaves five replies: only the full-width normal phase sees it.
+    ProblemCase{"7k/8/5K2/pppp4/8/8/8/R7", true, 2, "   :-) :-)    depth = 1/3", true}};
+
+INSTANTIATE_TEST_SUITE_P(Problems, MateProblem, ::testing::ValuesIn(Problems));
+
+// At Level 0 a game has no mate hunt and only two normal iterations; a problem has no time
+// limit, so neither rule applies to it and it is solved as at any other Level.
+class MateProblemAtLevelZero : public MateProblem {};
+
+TEST_P(MateProblemAtLevelZero, SolvedAsAtAnyLevel) {
+    const ProblemCase& c = GetParam();
+    LoadPlacement(c.placement);
+    Game.Level = 0;
+    Game.MateDepth = static_cast<int16_t>(c.mateIn);
+    backend->StepPerReading = 1;
+    const Move move = Play(c.white);
+    EXPECT_TRUE(testing::MoveForcesMate(c.white, move, c.mateIn)) << Name(move);
+    const std::string status = Srch.StatusText;
+    if (c.statusIsEnd) {
+        const std::string end = c.status;
+        ASSERT_GE(status.size(), end.size());
+        EXPECT_EQ(status.substr(status.size() - end.size()), end);
+    } else {
+        EXPECT_EQ(status, c.status);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Problems, MateProblemAtLevelZero, ::testing::ValuesIn(Problems));
 
 struct MateDepthCountCase {
     bool white;
@@ -292,6 +317,27 @@ TEST_P(TimeLimit, SearchStopsJustAfterItsLimit) {
 INSTANTIATE_TEST_SUITE_P(Levels, TimeLimit,
                          ::testing::Values(LimitCase{2, false, 2.0}, LimitCase{5, false, 5.0},
                                            LimitCase{2, true, 5.0}, LimitCase{4, true, 10.0}));
+
+// The platform's own time of day under a wall clock that falls back an hour (daylight saving)
+// two seconds into a think at Level 3: the search still ends after three seconds.
+TEST(ThinkClock, WallClockFallingBackAnHourMidThinkChangesNothing) {
+    testing::InstallFakeBackend();
+    SetBackend(MakeEngineBackend());
+    testing::FakeClocks& clocks = testing::InstallFakeClocks();
+    clocks.WallAtStart = testing::MicrosOfDay(1, 59, 58);
+    clocks.WallStepAt = testing::Micros(2);
+    clocks.WallStep = -testing::Micros(3600);
+    clocks.StepPerReading = 1000;   // a millisecond of thinking between two readings
+    LoadPlacement(StartPlacement);
+    Game.Level = 3;
+    Move move;
+    int16_t score = 0;
+    Think(true, move, score);
+    EXPECT_GT(IndexOf(1, MoveName(move.From, move.To)), 0);
+    EXPECT_GT(clocks.Steady, testing::Micros(3.0));
+    EXPECT_LE(clocks.Steady, testing::Micros(3.05));
+    SetClockSource(nullptr);
+}
 
 TEST_F(ThinkDriver, MateHuntGivesWayAfterLevelOverThreeAndAHalf) {
     // Checks against the open black king keep the mate hunt busy for 1.39 s of this clock;

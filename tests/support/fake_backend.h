@@ -60,6 +60,12 @@ public:
         now.Hundredths = static_cast<uint16_t>(t % 100);
         return now;
     }
+    // The steady clock is the same fake clock, not wrapped at midnight.
+    double SteadyNow() override {
+        long t = TimeHundredths;
+        TimeHundredths += StepPerReading;
+        return static_cast<double>(t) / 100.0;
+    }
     void IdleStep() override { TimeHundredths += 1; }
 
     // Queues the characters of a text as keys.
