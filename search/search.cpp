@@ -4,6 +4,7 @@
 
 #include "rules/settings.h"
 #include "rules/movegen.h"
+#include "search/last_ply.h"
 #include "search/line_move.h"
 
 namespace zamu {
@@ -60,6 +61,22 @@ void AddReplyTerms(const LineMove& m, int ply, int16_t replies) {
     if (Srch.MaxDepth < 3) Srch.RunningEval += m.Piece > 0 ? -replies : replies;
 }
 
+// The last ply of a normal iteration of depth 3 or more: mobility is not counted there, so
+// only an empty list and the replies onto the arrival square matter.
+bool QuickLastPly(int ply) {
+    return Srch.QuickLastPly && ply == Srch.MaxDepth && !Srch.MatePhase && Srch.MaxDepth >= 3;
+}
+
+int16_t LastPlyReplyTerms(bool white, const LineMove& m, int nextPly) {
+    bool landsOn = false;
+    const int16_t replies = LastPlyReplies(!white, static_cast<int16_t>(nextPly), m.To, landsOn);
+    if (landsOn) {
+        const int value = LineHangingValue[Kind(m.Piece)];
+        Srch.RunningEval += m.Piece > 0 ? -value : value;
+    }
+    return replies;
+}
+
 // The mate hunt follows only attacking moves that leave the defender one or two replies.
 int MateReplyLimit(int ply) {
     if (Srch.LoneWhiteKing || Srch.LoneBlackKing) return 1;
@@ -88,9 +105,14 @@ int16_t TryMove(bool white, int ply, const Move& entry, bool checkingPass) {
     PlaceMove(m, nextPly);
     if (!Srch.MatePhase) AddMoveTerms(m, ply, checkingPass);
 
-    GenerateMoves(!white, static_cast<int16_t>(nextPly));
-    const int16_t replies = Pos.MoveList[nextPly].Count;
-    if (!Srch.MatePhase) AddReplyTerms(m, ply, replies);
+    int16_t replies;
+    if (QuickLastPly(ply)) {
+        replies = LastPlyReplyTerms(white, m, nextPly);
+    } else {
+        GenerateMoves(!white, static_cast<int16_t>(nextPly));
+        replies = Pos.MoveList[nextPly].Count;
+        if (!Srch.MatePhase) AddReplyTerms(m, ply, replies);
+    }
     ScoreGameEnd(white, ply, replies);
 
     const int16_t value = MoveValue(white, ply, entry, replies);
