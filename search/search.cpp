@@ -2,6 +2,8 @@
 // minimises, no negation), with the line's evaluation built up move by move.
 #include "search/search.h"
 
+#include <cstring>
+
 #include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/last_ply.h"
@@ -165,24 +167,31 @@ int16_t Search(bool white, int16_t ply, bool checked) {
     if (selective && classes.HasQuietMove) best = Srch.RunningEval;
     Srch.PlyBest[ply] = white ? -31000 : 31000;
 
-    const int lastPass = selective ? 6 : QuietPass;
     bool cut = false;
-    for (int pass = 1; pass <= lastPass && !cut; ++pass) {
-        if (classes.Empty(pass)) {
-            // Such a pass only looks at the entries; a stop ends it after the first one.
-            if (Srch.StopSearch) break;
-            continue;
-        }
-        for (int i = 1; i <= list.Count; ++i) {
-            if (classes.Of[i] == pass) {
-                const int value = TryMove(white, ply, list.Moves[i], pass == CheckPass);
-                if (white ? value > best : value < best) best = value;
-                cut = CutsOff(white, ply, best);
-                RaisePlyBest(white, ply, best);
-            }
+    auto tryEntry = [&](int i, int pass) {
+        const int value = TryMove(white, ply, list.Moves[i], pass == CheckPass);
+        if (white ? value > best : value < best) best = value;
+        cut = CutsOff(white, ply, best);
+        RaisePlyBest(white, ply, best);
+    };
+    // A stop that came with this node's own list: the first pass looks at the first entry
+    // and ends there, and so does the node.
+    if (Srch.StopSearch) {
+        if (classes.Of[1] == CheckPass) tryEntry(1, CheckPass);
+        return static_cast<int16_t>(best);
+    }
+    // Otherwise only a tried move can bring a stop or a cut-off, so each pass goes from one
+    // entry of its class to the next.
+    const int lastPass = selective ? 6 : QuietPass;
+    const uint8_t* const end = classes.Of + 1 + list.Count;
+    for (int pass = 1; pass <= lastPass && !cut && !Srch.StopSearch; ++pass) {
+        if (classes.Empty(pass)) continue;
+        for (const uint8_t* at = classes.Of + 1;; ++at) {
+            at = static_cast<const uint8_t*>(std::memchr(at, pass, static_cast<size_t>(end - at)));
+            if (at == nullptr) break;
+            tryEntry(static_cast<int>(at - classes.Of), pass);
             if (cut || Srch.StopSearch) break;
         }
-        if (Srch.StopSearch) break;
     }
     return static_cast<int16_t>(best);
 }
