@@ -44,33 +44,72 @@ bool Legal(int from, int to, int passedPawn = 0) {
     return legal;
 }
 
+// The column and row of every cell, to tell whether two squares share a rank, a file or a
+// diagonal without dividing.
+struct CellLines {
+    int8_t Column[BoardCells + 1];
+    int8_t Row[BoardCells + 1];
+};
+
+constexpr CellLines BuildCellLines() {
+    CellLines lines{};
+    for (int cell = 0; cell <= BoardCells; ++cell) {
+        lines.Column[cell] = static_cast<int8_t>(cell % 10);
+        lines.Row[cell] = static_cast<int8_t>(cell / 10);
+    }
+    return lines;
+}
+
+constexpr CellLines Cells = BuildCellLines();
+
+inline bool OnOneLine(int a, int b) {
+    const int columns = Cells.Column[a] - Cells.Column[b], rows = Cells.Row[a] - Cells.Row[b];
+    return columns == 0 || rows == 0 || columns == rows || columns == -rows;
+}
+
+// What every candidate move of the side needs: whether its king stands in check, and where.
+// A piece other than the king that stands on no line with its own king, moved while the king
+// is not in check, cannot leave the king attacked: only the lines through the square it
+// leaves change, and the other king's steps do not.
 template <bool White>
-bool SlideHasLegalMove(int from, const int* steps, int count) {
+struct Mover {
+    bool Checked;
+    int King = White ? Pos.WhiteKingSquare : Pos.BlackKingSquare;
+
+    bool FreeToMove(int from) const { return !Checked && !OnOneLine(from, King); }
+    bool Legal(int from, int to) const { return FreeToMove(from) || line::Legal<White>(from, to); }
+};
+
+template <bool White>
+bool SlideHasLegalMove(const Mover<White>& mover, int from, const int* steps, int count) {
     const Board& board = Pos.GameBoard;
+    const bool free = mover.FreeToMove(from);
     for (int i = 0; i < count; ++i) {
         int to = from + steps[i];
         while (board[to] == Empty) {
-            if (Legal<White>(from, to)) return true;
+            if (free || Legal<White>(from, to)) return true;
             to += steps[i];
         }
-        if (Takes<White>(board[to]) && Legal<White>(from, to)) return true;
+        if (Takes<White>(board[to]) && (free || Legal<White>(from, to))) return true;
     }
     return false;
 }
 
 template <bool White>
-bool StepHasLegalMove(int from, const int* steps) {
+bool StepHasLegalMove(const Mover<White>& mover, int from, const int* steps, bool king) {
+    const bool free = !king && mover.FreeToMove(from);
     for (int i = 0; i < 8; ++i) {
         const int to = from + steps[i];
-        if (MayEnter<White>(Pos.GameBoard[to]) && Legal<White>(from, to)) return true;
+        if (MayEnter<White>(Pos.GameBoard[to]) && (free || Legal<White>(from, to))) return true;
     }
     return false;
 }
 
 // The pawn's moves as the generator proposes them: en passant, double step, single step,
 // captures.
+// En passant empties two squares of a rank, so it is always made and tested.
 template <bool White>
-bool PawnHasLegalMove(int from, int16_t ply) {
+bool PawnHasLegalMove(const Mover<White>& mover, int from, int16_t ply) {
     const Board& board = Pos.GameBoard;
     constexpr int s = White ? 1 : -1;
     const int target = Pos.EnPassantTarget[ply];
@@ -81,31 +120,49 @@ bool PawnHasLegalMove(int from, int16_t ply) {
     }
     const bool homeRanks = White ? from < 40 : from > 80;
     if (homeRanks && board[from + 10 * s] == Empty && board[from + 20 * s] == Empty &&
-        Legal<White>(from, from + 20 * s))
+        mover.Legal(from, from + 20 * s))
         return true;
-    if (board[from + 10 * s] == Empty && Legal<White>(from, from + 10 * s)) return true;
-    if (Takes<White>(board[from + 9 * s]) && Legal<White>(from, from + 9 * s)) return true;
-    return Takes<White>(board[from + 11 * s]) && Legal<White>(from, from + 11 * s);
+    if (board[from + 10 * s] == Empty && mover.Legal(from, from + 10 * s)) return true;
+    if (Takes<White>(board[from + 9 * s]) && mover.Legal(from, from + 9 * s)) return true;
+    return Takes<White>(board[from + 11 * s]) && mover.Legal(from, from + 11 * s);
 }
 
+template <bool White>
+bool PieceHasLegalMove(const Mover<White>& mover, int from, int kind, int16_t ply) {
+    switch (kind) {
+        case King: return StepHasLegalMove<White>(mover, from, KingSteps, true);
+        case Queen: return SlideHasLegalMove<White>(mover, from, QueenSteps, 8);
+        case Rook: return SlideHasLegalMove<White>(mover, from, RookSteps, 4);
+        case Bishop: return SlideHasLegalMove<White>(mover, from, BishopSteps, 4);
+        case Knight: return StepHasLegalMove<White>(mover, from, KnightJumps, false);
+        default: return PawnHasLegalMove<White>(mover, from, ply);
+    }
+}
+
+// The kind of the side's piece on a cell, or 0 (for Black any negative code other than the
+// five pieces is a pawn, as in the generator).
+template <bool White>
+int OwnKind(int cell) {
+    const int kind = White ? cell : -cell;
+    return kind >= King && kind <= (White ? Pawn : OffBoard) ? kind : 0;
+}
+
+// First the pieces that are free to move, which need no test of the king, then the others.
 // Castling is left out: it needs the king's step beside it to be legal, which is a legal
 // move already.
 template <bool White>
-bool HasLegalMove(int16_t ply) {
+bool HasLegalMove(const Mover<White>& mover, int16_t ply) {
     const Board& board = Pos.GameBoard;
-    for (int from = 22; from <= 99; ++from) {
-        const int kind = White ? board[from] : -board[from];
-        if (kind < King || kind > (White ? Pawn : OffBoard)) continue;   // black: any other negative code is a pawn
-        bool found = false;
-        switch (kind) {
-            case King: found = StepHasLegalMove<White>(from, KingSteps); break;
-            case Queen: found = SlideHasLegalMove<White>(from, QueenSteps, 8); break;
-            case Rook: found = SlideHasLegalMove<White>(from, RookSteps, 4); break;
-            case Bishop: found = SlideHasLegalMove<White>(from, BishopSteps, 4); break;
-            case Knight: found = StepHasLegalMove<White>(from, KnightJumps); break;
-            default: found = PawnHasLegalMove<White>(from, ply); break;
+    if (!mover.Checked) {
+        for (int from = 22; from <= 99; ++from) {
+            const int kind = OwnKind<White>(board[from]);
+            if (kind > King && mover.FreeToMove(from) && PieceHasLegalMove<White>(mover, from, kind, ply)) return true;
         }
-        if (found) return true;
+    }
+    for (int from = 22; from <= 99; ++from) {
+        const int kind = OwnKind<White>(board[from]);
+        if (kind == 0 || (kind > King && mover.FreeToMove(from))) continue;
+        if (PieceHasLegalMove<White>(mover, from, kind, ply)) return true;
     }
     return false;
 }
@@ -115,20 +172,20 @@ constexpr bool IsDiagonal(int step) { return step == 9 || step == -9 || step == 
 // A legal capture on `square` by a piece of `White`: pawns, knights, sliders, king.  Moves
 // onto an occupied square are captures only, so nothing else can land there.
 template <bool White>
-bool LegalCaptureOn(int square) {
+bool LegalCaptureOn(const Mover<White>& mover, int square) {
     const Board& board = Pos.GameBoard;
     constexpr int s = White ? 1 : -1;
     // A white pawn takes toward +9 and +11, a black one toward -9 and -11.
-    if (board[square - 9 * s] == Pawn * s && Legal<White>(square - 9 * s, square)) return true;
-    if (board[square - 11 * s] == Pawn * s && Legal<White>(square - 11 * s, square)) return true;
+    if (board[square - 9 * s] == Pawn * s && mover.Legal(square - 9 * s, square)) return true;
+    if (board[square - 11 * s] == Pawn * s && mover.Legal(square - 11 * s, square)) return true;
     for (int jump : KnightJumps)
-        if (board[square + jump] == Knight * s && Legal<White>(square + jump, square)) return true;
+        if (board[square + jump] == Knight * s && mover.Legal(square + jump, square)) return true;
     for (int step : KingSteps) {
         int from = square + step;
         while (board[from] == Empty) from += step;
         const int kind = board[from] * s;
         const bool slides = kind == Queen || kind == (IsDiagonal(step) ? Bishop : Rook);
-        if (slides && Legal<White>(from, square)) return true;
+        if (slides && mover.Legal(from, square)) return true;
     }
     for (int step : KingSteps)
         if (board[square + step] == King * s && Legal<White>(square + step, square)) return true;
@@ -136,10 +193,11 @@ bool LegalCaptureOn(int square) {
 }
 
 template <bool White>
-int16_t Replies(int16_t ply, Square arrival, bool& landsOn) {
-    landsOn = Takes<White>(Pos.GameBoard[arrival]) && LegalCaptureOn<White>(arrival);
-    if (landsOn || HasLegalMove<White>(ply)) return 1;
-    return InCheck(White) ? Checkmate : Stalemate;
+int16_t Replies(int16_t ply, Square arrival, bool checked, bool& landsOn) {
+    const Mover<White> mover{checked};
+    landsOn = Takes<White>(Pos.GameBoard[arrival]) && LegalCaptureOn<White>(mover, arrival);
+    if (landsOn || HasLegalMove<White>(mover, ply)) return 1;
+    return mover.Checked ? Checkmate : Stalemate;
 }
 
 // The most moves a piece can have: a queen in the middle 27, a rook 14, a bishop 13, a
@@ -177,9 +235,9 @@ int MostLegalMoves(bool white, int ownMoves) {
 
 }  // namespace
 
-int16_t LastPlyReplies(bool white, int16_t ply, Square arrival, bool& landsOn) {
+int16_t LastPlyReplies(bool white, int16_t ply, Square arrival, bool checked, bool& landsOn) {
     PollTime();
-    return white ? Replies<true>(ply, arrival, landsOn) : Replies<false>(ply, arrival, landsOn);
+    return white ? Replies<true>(ply, arrival, checked, landsOn) : Replies<false>(ply, arrival, checked, landsOn);
 }
 
 bool ListCannotOverflow(int depth) {

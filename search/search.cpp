@@ -69,9 +69,9 @@ bool QuickLastPly(int ply) {
     return Srch.QuickLastPly && ply == Srch.MaxDepth && !Srch.MatePhase && Srch.MaxDepth >= 3;
 }
 
-int16_t LastPlyReplyTerms(bool white, const LineMove& m, int nextPly) {
+int16_t LastPlyReplyTerms(bool white, const LineMove& m, int nextPly, bool checks) {
     bool landsOn = false;
-    const int16_t replies = LastPlyReplies(!white, static_cast<int16_t>(nextPly), m.To, landsOn);
+    const int16_t replies = LastPlyReplies(!white, static_cast<int16_t>(nextPly), m.To, checks, landsOn);
     if (landsOn) {
         const int value = LineHangingValue[Kind(m.Piece)];
         Srch.RunningEval += m.Piece > 0 ? -value : value;
@@ -109,7 +109,7 @@ int16_t TryMove(bool white, int ply, const Move& entry, bool checkingPass) {
 
     int16_t replies;
     if (QuickLastPly(ply)) {
-        replies = LastPlyReplyTerms(white, m, nextPly);
+        replies = LastPlyReplyTerms(white, m, nextPly, entry.Score == 1);
     } else {
         GenerateMoves(!white, static_cast<int16_t>(nextPly));
         replies = Pos.MoveList[nextPly].Count;

@@ -32,7 +32,7 @@ protected:
             if (cell == OffBoard || cell == Empty || (cell > 0) == white) continue;
             bool landsOn = false;
             const long long before = static_cast<long long>(Srch.NodeCount) + Srch.NodeBatch;
-            const int16_t replies = line::LastPlyReplies(white, ply, square, landsOn);
+            const int16_t replies = line::LastPlyReplies(white, ply, square, InCheck(white), landsOn);
             ASSERT_EQ(static_cast<long long>(Srch.NodeCount) + Srch.NodeBatch, before + 1);
             ASSERT_EQ(Pos.GameBoard, board);
             bool listed = false;
