@@ -20,14 +20,18 @@ constexpr int QuietPass = 7;
 
 // The pass in which a move is tried: checks first, then captures from the queen down (a pawn
 // about to promote goes with the queen captures), quiet moves last; quiet evasions go with
-// the pawn captures.
-int MoveClass(const Move& move, bool white, bool checked) {
-    int moveClass = move.Score;
-    if (moveClass == 0) moveClass = checked ? 6 : QuietPass;
-    const int8_t piece = Pos.GameBoard[move.From];
-    if (white ? (piece == WhitePawn && move.From > 80) : (piece == BlackPawn && move.From < 40))
-        moveClass = 2;
-    return moveClass;
+// the pawn captures.  A pawn about to promote is a white pawn above 80 or a black pawn below
+// 40; only squares 82..89 and 32..39 hold such pawns with moves.
+constexpr int PromotingPass = 2;
+
+int QuietMovePass(bool checked) { return checked ? 6 : QuietPass; }
+
+// Bit k: a pawn of the side on square base + k, about to promote.
+unsigned PromotingPawns(bool white, int base) {
+    const int8_t pawn = white ? WhitePawn : BlackPawn;
+    unsigned pawns = 0;
+    for (int k = 0; k < 8; ++k) pawns |= unsigned{Pos.GameBoard[base + k] == pawn} << k;
+    return pawns;
 }
 
 // The last two plies of a normal iteration try only checks, captures and promotions.
@@ -142,18 +146,28 @@ void RaisePlyBest(bool white, int ply, int best) {
 // The pass of every entry of a node's list, worked out once for the seven passes.
 struct NodeClasses {
     uint8_t Of[MaxMoves + 1];
-    unsigned Present = 0;      // bit p: some entry belongs to pass p
-    bool HasQuietMove = false;
 
     NodeClasses(const PlyMoveList& list, bool white, bool checked) {
+        const uint8_t quiet = static_cast<uint8_t>(QuietMovePass(checked));
         for (int i = 1; i <= list.Count; ++i) {
-            Of[i] = static_cast<uint8_t>(MoveClass(list.Moves[i], white, checked));
-            Present |= 1u << Of[i];
-            HasQuietMove |= list.Moves[i].Score == 0;
+            const uint8_t score = list.Moves[i].Score;
+            Of[i] = score != 0 ? score : quiet;
+        }
+        const int base = white ? 82 : 32;
+        const unsigned pawns = PromotingPawns(white, base);
+        if (pawns == 0) return;
+        for (int i = 1; i <= list.Count; ++i) {
+            const unsigned k = static_cast<unsigned>(list.Moves[i].From - base);
+            if (k < 8 && (pawns >> k & 1)) Of[i] = PromotingPass;
         }
     }
-    bool Empty(int pass) const { return !(Present & (1u << pass)); }
 };
+
+bool HasQuietMove(const PlyMoveList& list) {
+    for (int i = 1; i <= list.Count; ++i)
+        if (list.Moves[i].Score == 0) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -164,7 +178,7 @@ int16_t Search(bool white, int16_t ply, bool checked) {
 
     int best = white ? -32000 : 32000;
     // Stand-pat: in the selective zone a side with a quiet move may decline every forcing one.
-    if (selective && classes.HasQuietMove) best = Srch.RunningEval;
+    if (selective && HasQuietMove(list)) best = Srch.RunningEval;
     Srch.PlyBest[ply] = white ? -31000 : 31000;
 
     bool cut = false;
@@ -185,7 +199,6 @@ int16_t Search(bool white, int16_t ply, bool checked) {
     const int lastPass = selective ? 6 : QuietPass;
     const uint8_t* const end = classes.Of + 1 + list.Count;
     for (int pass = 1; pass <= lastPass && !cut && !Srch.StopSearch; ++pass) {
-        if (classes.Empty(pass)) continue;
         for (const uint8_t* at = classes.Of + 1;; ++at) {
             at = static_cast<const uint8_t*>(std::memchr(at, pass, static_cast<size_t>(end - at)));
             if (at == nullptr) break;
