@@ -167,8 +167,6 @@ bool HasLegalMove(const Mover<White>& mover, int16_t ply) {
     return false;
 }
 
-constexpr bool IsDiagonal(int step) { return step == 9 || step == -9 || step == 11 || step == -11; }
-
 // A legal capture on `square` by a piece of `White`: pawns, knights, sliders, king.  Moves
 // onto an occupied square are captures only, so nothing else can land there.
 template <bool White>
@@ -180,13 +178,16 @@ bool LegalCaptureOn(const Mover<White>& mover, int square) {
     if (board[square - 11 * s] == Pawn * s && mover.Legal(square - 11 * s, square)) return true;
     for (int jump : KnightJumps)
         if (board[square + jump] == Knight * s && mover.Legal(square + jump, square)) return true;
-    for (int step : KingSteps) {
-        int from = square + step;
-        while (board[from] == Empty) from += step;
-        const int kind = board[from] * s;
-        const bool slides = kind == Queen || kind == (IsDiagonal(step) ? Bishop : Rook);
-        if (slides && mover.Legal(from, square)) return true;
-    }
+    auto slidesHere = [&](const int (&steps)[4], int8_t kind) {
+        for (int step : steps) {
+            int from = square + step;
+            while (board[from] == Empty) from += step;
+            const int8_t cell = board[from];
+            if ((cell == Queen * s || cell == kind * s) && mover.Legal(from, square)) return true;
+        }
+        return false;
+    };
+    if (slidesHere(RookSteps, Rook) || slidesHere(BishopSteps, Bishop)) return true;
     for (int step : KingSteps)
         if (board[square + step] == King * s && Legal<White>(square + step, square)) return true;
     return false;
