@@ -154,7 +154,10 @@ template <bool White>
 bool HasLegalMove(const Mover<White>& mover, int16_t ply) {
     const Board& board = Pos.GameBoard;
     if (!mover.Checked) {
-        for (int from = 22; from <= 99; ++from) {
+        // From the side's second rank on, toward the other side, then its first rank, where
+        // the pieces mostly stand on a line with their castled king.
+        for (int k = 0; k < 78; ++k) {
+            const int from = White ? 32 + (k < 68 ? k : k - 78) : 89 - (k < 68 ? k : k - 78);
             const int kind = OwnKind<White>(board[from]);
             if (kind > King && mover.FreeToMove(from) && PieceHasLegalMove<White>(mover, from, kind, ply)) return true;
         }
