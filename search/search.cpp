@@ -26,12 +26,17 @@ constexpr int PromotingPass = 2;
 
 int QuietMovePass(bool checked) { return checked ? 6 : QuietPass; }
 
-// Bit k: a pawn of the side on square base + k, about to promote.
+// Bit k: a pawn of the side on square base + k, about to promote.  The eight cells are
+// compared at once as the bytes of one word.
 unsigned PromotingPawns(bool white, int base) {
-    const int8_t pawn = white ? WhitePawn : BlackPawn;
-    unsigned pawns = 0;
-    for (int k = 0; k < 8; ++k) pawns |= unsigned{Pos.GameBoard[base + k] == pawn} << k;
-    return pawns;
+    constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full, Ones = 0x0101010101010101ull;
+    uint64_t cells;
+    std::memcpy(&cells, &Pos.GameBoard[base], sizeof cells);
+    const uint64_t pawn = Ones * static_cast<uint8_t>(white ? WhitePawn : BlackPawn);
+    const uint64_t x = cells ^ pawn;                          // a zero byte where a pawn stands
+    const uint64_t zeros = ~(((x & Low7) + Low7) | x | Low7);   // 0x80 in exactly those bytes
+    // Gather the eight flags, byte k's into bit k.
+    return static_cast<unsigned>((((zeros >> 7) * 0x0102040810204080ull) >> 56) & 0xFF);
 }
 
 // The last two plies of a normal iteration try only checks, captures and promotions.
