@@ -106,8 +106,7 @@ bool StepHasLegalMove(const Mover<White>& mover, int from, const int* steps, boo
 }
 
 // The pawn's moves as the generator proposes them: en passant, double step, single step,
-// captures.
-// En passant empties two squares of a rank, so it is always made and tested.
+// captures.  En passant empties two squares of a rank, so it is always made and tested.
 template <bool White>
 bool PawnHasLegalMove(const Mover<White>& mover, int from, int16_t ply) {
     const Board& board = Pos.GameBoard;
