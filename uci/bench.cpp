@@ -90,13 +90,14 @@ void StopAtBenchDepth() {
     if (Srch.CompletedDepth >= BenchDepth) Srch.StopSearch = true;
 }
 
-// The think driver to a fixed depth, without the book and without any time limit.
+// The think driver to a fixed depth, without the book and without any time limit (unless
+// the caps of a quick run ask for Level 0 and a deadline).
 std::string SearchToDepth(int depth) {
     const bool white = Pos.SideToMove;
-    Game.Level = MaxLevel;
+    Game.Level = Uci.Caps.Quick ? 0.0 : MaxLevel;
     Game.MateDepth = 0;
     Game.ExtendedTime = false;
-    Srch.Deadline = 0.0;
+    Srch.Deadline = Uci.Caps.MaxSeconds;
     Srch.NodeBatch = 0;               // the same count on every run
     Srch.NodeCount = 0;
     BenchDepth = depth;
@@ -106,6 +107,7 @@ std::string SearchToDepth(int depth) {
     int16_t score = 0;
     Think(white, best, score);
     Srch.IterationDone = report;
+    Srch.Deadline = 0.0;
     if (best.From == 0) return "0000";
     return UciMoveText(best.From, best.To);
 }
