@@ -99,7 +99,7 @@ void BM_PerftGenerationsPerSecond(benchmark::State& state) {
 }
 BENCHMARK(BM_PerftGenerationsPerSecond)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Both on the same position in one run, with the ratio that should stay at 0.8 or above.
+// Both on the same position in one run, with the ratio that should stay at 0.9 or above.
 void BM_ThinkRateOverPerftRate(benchmark::State& state) {
     UseEngineBackend();
     const char* fen = Middlegames[state.range(0)];

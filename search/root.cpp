@@ -6,6 +6,7 @@
 
 #include "rules/settings.h"
 #include "rules/movegen.h"
+#include "search/last_ply.h"
 #include "search/line_move.h"
 #include "search/root_rules.h"
 #include "search/search.h"
@@ -171,6 +172,7 @@ bool SearchRootMove(bool white, int index, int count) {
 void RootSearch(bool white) {
     const int count = Pos.MoveList[1].Count;
     Srch.PlyBest[1] = white ? -31000 : 31000;
+    Srch.QuickLastPly = !Srch.MatePhase && Srch.MaxDepth >= 3 && ListCannotOverflow(Srch.MaxDepth);
     // A score carried over from the last iteration is worth a little less than a fresh one.
     const int shift = 100 / Srch.MaxDepth;
     for (int i = 1; i <= count; ++i) Srch.RootScore[i] += white ? -shift : shift;

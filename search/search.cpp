@@ -2,8 +2,11 @@
 // minimises, no negation), with the line's evaluation built up move by move.
 #include "search/search.h"
 
+#include <cstring>
+
 #include "rules/settings.h"
 #include "rules/movegen.h"
+#include "search/last_ply.h"
 #include "search/line_move.h"
 
 namespace zamu {
@@ -17,14 +20,23 @@ constexpr int QuietPass = 7;
 
 // The pass in which a move is tried: checks first, then captures from the queen down (a pawn
 // about to promote goes with the queen captures), quiet moves last; quiet evasions go with
-// the pawn captures.
-int MoveClass(const Move& move, bool white, bool checked) {
-    int moveClass = move.Score;
-    if (moveClass == 0) moveClass = checked ? 6 : QuietPass;
-    const int8_t piece = Pos.GameBoard[move.From];
-    if (white ? (piece == WhitePawn && move.From > 80) : (piece == BlackPawn && move.From < 40))
-        moveClass = 2;
-    return moveClass;
+// the pawn captures.  A pawn about to promote is a white pawn above 80 or a black pawn below
+// 40; only squares 82..89 and 32..39 hold such pawns with moves.
+constexpr int PromotingPass = 2;
+
+int QuietMovePass(bool checked) { return checked ? 6 : QuietPass; }
+
+// Bit k: a pawn of the side on square base + k, about to promote.  The eight cells are
+// compared at once as the bytes of one word.
+unsigned PromotingPawns(bool white, int base) {
+    constexpr uint64_t Low7 = 0x7F7F7F7F7F7F7F7Full, Ones = 0x0101010101010101ull;
+    uint64_t cells;
+    std::memcpy(&cells, &Pos.GameBoard[base], sizeof cells);
+    const uint64_t pawn = Ones * static_cast<uint8_t>(white ? WhitePawn : BlackPawn);
+    const uint64_t x = cells ^ pawn;                          // a zero byte where a pawn stands
+    const uint64_t zeros = ~(((x & Low7) + Low7) | x | Low7);   // 0x80 in exactly those bytes
+    // Gather the eight flags, byte k's into bit k.
+    return static_cast<unsigned>((((zeros >> 7) * 0x0102040810204080ull) >> 56) & 0xFF);
 }
 
 // The last two plies of a normal iteration try only checks, captures and promotions.
@@ -60,6 +72,22 @@ void AddReplyTerms(const LineMove& m, int ply, int16_t replies) {
     if (Srch.MaxDepth < 3) Srch.RunningEval += m.Piece > 0 ? -replies : replies;
 }
 
+// The last ply of a normal iteration of depth 3 or more: mobility is not counted there, so
+// only an empty list and the replies onto the arrival square matter.
+bool QuickLastPly(int ply) {
+    return Srch.QuickLastPly && ply == Srch.MaxDepth && !Srch.MatePhase && Srch.MaxDepth >= 3;
+}
+
+int16_t LastPlyReplyTerms(bool white, const LineMove& m, int nextPly, bool checks) {
+    bool landsOn = false;
+    const int16_t replies = LastPlyReplies(!white, static_cast<int16_t>(nextPly), m.To, checks, landsOn);
+    if (landsOn) {
+        const int value = LineHangingValue[Kind(m.Piece)];
+        Srch.RunningEval += m.Piece > 0 ? -value : value;
+    }
+    return replies;
+}
+
 // The mate hunt follows only attacking moves that leave the defender one or two replies.
 int MateReplyLimit(int ply) {
     if (Srch.LoneWhiteKing || Srch.LoneBlackKing) return 1;
@@ -88,9 +116,14 @@ int16_t TryMove(bool white, int ply, const Move& entry, bool checkingPass) {
     PlaceMove(m, nextPly);
     if (!Srch.MatePhase) AddMoveTerms(m, ply, checkingPass);
 
-    GenerateMoves(!white, static_cast<int16_t>(nextPly));
-    const int16_t replies = Pos.MoveList[nextPly].Count;
-    if (!Srch.MatePhase) AddReplyTerms(m, ply, replies);
+    int16_t replies;
+    if (QuickLastPly(ply)) {
+        replies = LastPlyReplyTerms(white, m, nextPly, entry.Score == 1);
+    } else {
+        GenerateMoves(!white, static_cast<int16_t>(nextPly));
+        replies = Pos.MoveList[nextPly].Count;
+        if (!Srch.MatePhase) AddReplyTerms(m, ply, replies);
+    }
     ScoreGameEnd(white, ply, replies);
 
     const int16_t value = MoveValue(white, ply, entry, replies);
@@ -118,18 +151,28 @@ void RaisePlyBest(bool white, int ply, int best) {
 // The pass of every entry of a node's list, worked out once for the seven passes.
 struct NodeClasses {
     uint8_t Of[MaxMoves + 1];
-    unsigned Present = 0;      // bit p: some entry belongs to pass p
-    bool HasQuietMove = false;
 
     NodeClasses(const PlyMoveList& list, bool white, bool checked) {
+        const uint8_t quiet = static_cast<uint8_t>(QuietMovePass(checked));
         for (int i = 1; i <= list.Count; ++i) {
-            Of[i] = static_cast<uint8_t>(MoveClass(list.Moves[i], white, checked));
-            Present |= 1u << Of[i];
-            HasQuietMove |= list.Moves[i].Score == 0;
+            const uint8_t score = list.Moves[i].Score;
+            Of[i] = score != 0 ? score : quiet;
+        }
+        const int base = white ? 82 : 32;
+        const unsigned pawns = PromotingPawns(white, base);
+        if (pawns == 0) return;
+        for (int i = 1; i <= list.Count; ++i) {
+            const unsigned k = static_cast<unsigned>(list.Moves[i].From - base);
+            if (k < 8 && (pawns >> k & 1)) Of[i] = PromotingPass;
         }
     }
-    bool Empty(int pass) const { return !(Present & (1u << pass)); }
 };
+
+bool HasQuietMove(const PlyMoveList& list) {
+    for (int i = 1; i <= list.Count; ++i)
+        if (list.Moves[i].Score == 0) return true;
+    return false;
+}
 
 }  // namespace
 
@@ -140,27 +183,33 @@ int16_t Search(bool white, int16_t ply, bool checked) {
 
     int best = white ? -32000 : 32000;
     // Stand-pat: in the selective zone a side with a quiet move may decline every forcing one.
-    if (selective && classes.HasQuietMove) best = Srch.RunningEval;
+    if (selective && HasQuietMove(list)) best = Srch.RunningEval;
     Srch.PlyBest[ply] = white ? -31000 : 31000;
 
-    const int lastPass = selective ? 6 : QuietPass;
     bool cut = false;
-    for (int pass = 1; pass <= lastPass && !cut; ++pass) {
-        if (classes.Empty(pass)) {
-            // Such a pass only looks at the entries; a stop ends it after the first one.
-            if (Srch.StopSearch) break;
-            continue;
-        }
-        for (int i = 1; i <= list.Count; ++i) {
-            if (classes.Of[i] == pass) {
-                const int value = TryMove(white, ply, list.Moves[i], pass == CheckPass);
-                if (white ? value > best : value < best) best = value;
-                cut = CutsOff(white, ply, best);
-                RaisePlyBest(white, ply, best);
-            }
+    auto tryEntry = [&](int i, int pass) {
+        const int value = TryMove(white, ply, list.Moves[i], pass == CheckPass);
+        if (white ? value > best : value < best) best = value;
+        cut = CutsOff(white, ply, best);
+        RaisePlyBest(white, ply, best);
+    };
+    // A stop that came with this node's own list: the first pass looks at the first entry
+    // and ends there, and so does the node.
+    if (Srch.StopSearch) {
+        if (classes.Of[1] == CheckPass) tryEntry(1, CheckPass);
+        return static_cast<int16_t>(best);
+    }
+    // Otherwise only a tried move can bring a stop or a cut-off, so each pass goes from one
+    // entry of its class to the next.
+    const int lastPass = selective ? 6 : QuietPass;
+    const uint8_t* const end = classes.Of + 1 + list.Count;
+    for (int pass = 1; pass <= lastPass && !cut && !Srch.StopSearch; ++pass) {
+        for (const uint8_t* at = classes.Of + 1;; ++at) {
+            at = static_cast<const uint8_t*>(std::memchr(at, pass, static_cast<size_t>(end - at)));
+            if (at == nullptr) break;
+            tryEntry(static_cast<int>(at - classes.Of), pass);
             if (cut || Srch.StopSearch) break;
         }
-        if (Srch.StopSearch) break;
     }
     return static_cast<int16_t>(best);
 }

@@ -21,6 +21,9 @@ struct SearchTables {
     bool LoneWhiteKing = false;
     bool LoneBlackKing = false;
     int16_t PlyBest[PlyEntries] = {};
+    // Set by RootSearch: the last ply of this normal iteration may look for one legal reply
+    // instead of generating the whole list (search/last_ply.h).
+    bool QuickLastPly = false;
 
     // Root search.
     int16_t RootScore[MaxMoves + 1] = {};

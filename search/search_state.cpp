@@ -19,6 +19,7 @@ void ResetSearchState() {
     Srch.StopSearch = false;
     Srch.LoneWhiteKing = false;
     Srch.LoneBlackKing = false;
+    Srch.QuickLastPly = false;
     for (auto& best : Srch.PlyBest) best = 0;
     for (auto& score : Srch.RootScore) score = 0;
     for (auto& bonus : Srch.RootBonus) bonus = 0;

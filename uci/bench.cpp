@@ -1,7 +1,14 @@
-// bench: fixed searches and perft counts, the same on every run, with their speeds.
+// bench: a fixed-depth signature of the search and the generator's speed on the same
+// positions.  Every position is searched by the think driver to a fixed depth with no time
+// rule able to end it (the Level of a depth-bounded go), so the total of positions is the
+// same on every run and changes with any change to what the search does; then a perft of the
+// same position counts the generator's calls alone.  The two rates and their ratio say how
+// much the search's own work costs beside the generation of its positions.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
+#include "rules/movegen.h"
 #include "rules/settings.h"
 #include "platform/platform.h"
 #include "search/search.h"
@@ -11,32 +18,29 @@ namespace zamu {
 
 namespace {
 
-struct BenchSearch {
+struct BenchPosition {
     const char* Fen;
-    int Depth;
+    int SearchDepth;   // the last normal-phase iteration
+    int PerftDepth;
 };
 
-struct BenchPerft {
-    const char* Fen;
-    int Depth;
-};
-
-// Opening, middlegame and endgame positions, both sides to move, a pawn ending, a mate in one.
-constexpr BenchSearch BenchSearches[] = {
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 7},
-    {"rnbqkbnr/pp1ppppp/8/2p5/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2", 6},
-    {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 6},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 6},
-    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 6},
-    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 7},
-    {"8/8/4k3/3p4/3P4/4K3/8/8 b - - 0 1", 11},
-    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 5},
-};
-
-constexpr BenchPerft BenchPerfts[] = {
-    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 5},
-    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 4},
-    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 5},
+// Openings, middlegames with both sides to move, endings (rooks, pawns, a lone king to
+// drive into the corner, pawns about to promote), checks, and a mate in one.
+// The perft depths give about as many generator calls per position as the search makes, so
+// that both rates weigh the positions alike.
+constexpr BenchPosition BenchPositions[] = {
+    {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1", 7, 5},
+    {"r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 4 4", 7, 5},
+    {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1", 6, 4},
+    {"r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9", 6, 4},
+    {"r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10", 6, 4},
+    {"r2q1rk1/pb1nbppp/1p2pn2/2pp4/3P4/1PNBPN2/PBQ2PPP/R4RK1 b - - 0 11", 7, 5},
+    {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", 8, 6},
+    {"8/8/4k3/3p4/3P4/4K3/8/8 b - - 0 1", 12, 8},
+    {"2r3k1/5pp1/p3p2p/1p1rP3/3R4/P4N1P/1P3PP1/3R2K1 b - - 0 30", 8, 5},
+    {"8/1P3k2/8/3K4/8/8/5p2/8 w - - 0 60", 9, 7},
+    {"8/8/8/4k3/8/8/8/3QK3 w - - 0 50", 8, 6},
+    {"6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1", 5, 4},
 };
 
 double ClockSeconds() {
@@ -55,6 +59,8 @@ long long Rate(long long count, double seconds) {
     return static_cast<long long>(static_cast<double>(count) / std::max(seconds, 0.01));
 }
 
+std::string Milliseconds(double seconds) { return std::to_string(std::llround(seconds * 1000)); }
+
 int Capped(int depth, int cap) { return cap > 0 ? std::min(depth, cap) : depth; }
 
 void SetBenchPosition(const char* fen) { CommandPosition(SplitTokens(std::string("position fen ") + fen)); }
@@ -63,6 +69,8 @@ void SetBenchPosition(const char* fen) { CommandPosition(SplitTokens(std::string
 struct SavedLine {
     UciLine Line;
     bool InBook, ExtendedTime;
+    double Level;
+    int16_t MateDepth;
 };
 
 void RestoreLine(const SavedLine& saved) {
@@ -73,56 +81,85 @@ void RestoreLine(const SavedLine& saved) {
     CommandPosition(SplitTokens(command));
     Game.InBook = saved.InBook;
     Game.ExtendedTime = saved.ExtendedTime;
+    Game.Level = saved.Level;
+    Game.MateDepth = saved.MateDepth;
+}
+
+int BenchDepth = 0;
+void StopAtBenchDepth() {
+    if (Srch.CompletedDepth >= BenchDepth) Srch.StopSearch = true;
+}
+
+// The think driver to a fixed depth, without the book and without any time limit (unless
+// the caps of a quick run ask for Level 0 and a deadline).
+std::string SearchToDepth(int depth) {
+    const bool white = Pos.SideToMove;
+    Game.Level = Uci.Caps.Quick ? 0.0 : MaxLevel;
+    Game.MateDepth = 0;
+    Game.ExtendedTime = false;
+    Srch.Deadline = Uci.Caps.MaxSeconds;
+    Srch.NodeBatch = 0;               // the same count on every run
+    Srch.NodeCount = 0;
+    BenchDepth = depth;
+    void (*report)() = Srch.IterationDone;
+    Srch.IterationDone = StopAtBenchDepth;
+    Move best;
+    int16_t score = 0;
+    Think(white, best, score);
+    Srch.IterationDone = report;
+    Srch.Deadline = 0.0;
+    if (best.From == 0) return "0000";
+    return UciMoveText(best.From, best.To);
 }
 
 }  // namespace
 
 void RunBench() {
-    SavedLine saved{Uci.Line, Game.InBook, Game.ExtendedTime};
-    long long searchPositions = 0;
-    double searchSeconds = 0;
+    SavedLine saved{Uci.Line, Game.InBook, Game.ExtendedTime, Game.Level, Game.MateDepth};
+    long long searchPositions = 0, generations = 0, leaves = 0;
+    double searchSeconds = 0, perftSeconds = 0;
     int number = 0;
-    for (const BenchSearch& bench : BenchSearches) {
+    for (const BenchPosition& bench : BenchPositions) {
         if (CountStopped()) break;
         Send("position " + std::to_string(++number) + ": " + bench.Fen);
         SetBenchPosition(bench.Fen);
-        Game.ExtendedTime = false;
-        Srch.NodeBatch = 0;               // the same count on every run
-        GoLimits limits;
-        limits.Depth = Capped(bench.Depth, Uci.Caps.MaxSearchDepth);
+        const int depth = Capped(bench.SearchDepth, Uci.Caps.MaxSearchDepth);
         double start = ClockSeconds();
-        std::string move = ThinkMove(limits);
-        searchSeconds += SecondsSince(start);
+        const std::string move = SearchToDepth(depth);
+        const double seconds = SecondsSince(start);
+        searchSeconds += seconds;
         searchPositions += PositionsCounted();
-        Send("bestmove " + move);
-    }
-
-    long long leaves = 0, generations = 0;
-    double perftSeconds = 0;
-    for (const BenchPerft& bench : BenchPerfts) {
+        Send("search depth " + std::to_string(depth) + ": " + std::to_string(PositionsCounted()) +
+             " positions in " + Milliseconds(seconds) + " ms, bestmove " + move);
         if (CountStopped()) break;
-        int depth = Capped(bench.Depth, Uci.Caps.MaxPerftDepth);
-        Send("perft " + std::to_string(depth) + ": " + bench.Fen);
+
         SetBenchPosition(bench.Fen);
-        long long before = PositionsCounted();
-        double start = ClockSeconds();
-        long long count = static_cast<long long>(RunPerft(depth, false));
-        perftSeconds += SecondsSince(start);
-        generations += PositionsCounted() - before;
+        const int perftDepth = Capped(bench.PerftDepth, Uci.Caps.MaxPerftDepth);
+        Srch.NodeCount = 0;
+        Srch.NodeBatch = 0;
+        start = ClockSeconds();
+        const long long count = static_cast<long long>(RunPerft(perftDepth, false));
+        const double perft = SecondsSince(start);
+        perftSeconds += perft;
+        generations += PositionsCounted();
         leaves += count;
-        Send("perft nodes: " + std::to_string(count));
+        Send("perft depth " + std::to_string(perftDepth) + ": " + std::to_string(count) + " nodes, " +
+             std::to_string(PositionsCounted()) + " GenerateMoves calls in " + Milliseconds(perft) + " ms");
     }
     RestoreLine(saved);
 
+    const long long searchRate = Rate(searchPositions, searchSeconds);
+    const long long perftRate = Rate(generations, perftSeconds);
+    char ratio[32];
+    std::snprintf(ratio, sizeof ratio, "%.3f", perftRate > 0 ? static_cast<double>(searchRate) / perftRate : 0.0);
     Send("");
-    Send("search: " + std::to_string(searchPositions) + " positions in " +
-         std::to_string(std::llround(searchSeconds * 1000)) + " ms; perft: " + std::to_string(leaves) +
-         " nodes, " + std::to_string(generations) + " GenerateMoves calls in " +
-         std::to_string(std::llround(perftSeconds * 1000)) + " ms");
-    Send("positions/second (search): " + std::to_string(Rate(searchPositions, searchSeconds)) +
-         "   GenerateMoves calls/second (perft): " + std::to_string(Rate(generations, perftSeconds)));
+    Send("search: " + std::to_string(searchPositions) + " positions in " + Milliseconds(searchSeconds) +
+         " ms; perft: " + std::to_string(leaves) + " nodes, " + std::to_string(generations) +
+         " GenerateMoves calls in " + Milliseconds(perftSeconds) + " ms");
+    Send("positions/second (search): " + std::to_string(searchRate) +
+         "   GenerateMoves calls/second (perft): " + std::to_string(perftRate) + "   ratio: " + ratio);
     Send("Nodes searched: " + std::to_string(searchPositions));
-    Send("Nodes/second: " + std::to_string(Rate(searchPositions, searchSeconds)));
+    Send("Nodes/second: " + std::to_string(searchRate));
 }
 
 }  // namespace zamu
