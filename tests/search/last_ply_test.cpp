@@ -11,7 +11,7 @@
 #include "rules/perft.h"
 #include "search/last_ply.h"
 #include "search/search.h"
-#include "tests/rules/fen_loader.h"
+#include "tests/support/positions.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -47,7 +47,7 @@ protected:
     }
 
     std::string Where(bool white, int16_t ply) {
-        return std::string(white ? "white" : "black") + " to move in " + rules_test::PlacementText() +
+        return std::string(white ? "white" : "black") + " to move in " + testing::PlacementText() +
                " target " + std::to_string(Pos.EnPassantTarget[ply]);
     }
 
@@ -70,7 +70,7 @@ TEST_F(LastPly, PositionsFromGamesFullOfChecks) {
     };
     for (const char* fen : starts) {
         for (int game = 0; game < 30; ++game) {
-            ASSERT_TRUE(rules_test::LoadFen(fen));
+            ASSERT_TRUE(testing::LoadUncheckedFen(fen));
             bool white = Pos.SideToMove;
             for (int step = 0; step < 80; ++step) {
                 const int16_t ply = static_cast<int16_t>(1 + step % 8);
@@ -107,7 +107,7 @@ TEST_F(LastPly, MatesStalematesAndSingleAnswers) {
         "4k3/4P3/4K3/8/8/8/8/8 b - -",       // stalemate by a pawn
     };
     for (const char* fen : boards) {
-        ASSERT_TRUE(rules_test::LoadFen(fen));
+        ASSERT_TRUE(testing::LoadUncheckedFen(fen));
         Compare(Pos.SideToMove, 1);
         if (HasFatalFailure()) return;
     }
@@ -120,7 +120,7 @@ TEST_F(LastPly, MatesStalematesAndSingleAnswers) {
 TEST_F(LastPly, SetUpBoards) {
     const int8_t pieces[] = {Queen, Rook, Bishop, Knight, Pawn, Pawn};
     for (int trial = 0; trial < 10000; ++trial) {
-        ASSERT_TRUE(rules_test::LoadFen("8/8/8/8/8/8/8/8 w - -"));
+        ASSERT_TRUE(testing::LoadUncheckedFen("8/8/8/8/8/8/8/8 w - -"));
         const bool white = random_() % 2 == 0;
         Pos.WhiteKingSquare = RandomSquare();
         do {
@@ -173,7 +173,7 @@ TEST_F(LastPly, ListsThatCouldPassTheCapAreGeneratedWhole) {
         {"kq6/qqqqqqqq/8/8/8/8/8/K7 w - -", 3, false},
     };
     for (const Case& c : cases) {
-        ASSERT_TRUE(rules_test::LoadFen(c.Fen));
+        ASSERT_TRUE(testing::LoadUncheckedFen(c.Fen));
         EXPECT_EQ(line::ListCannotOverflow(c.Depth), c.Fits) << c.Fen << " depth " << c.Depth;
     }
 }

@@ -17,7 +17,7 @@
 #include "rules/perft.h"
 #include "rules/settings.h"
 #include "search/search.h"
-#include "tests/rules/fen_loader.h"
+#include "tests/support/positions.h"
 #include "tests/search/reference_search.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/fake_backend.h"
@@ -175,7 +175,7 @@ protected:
         }
         if (actual == expected) return true;
         std::ostringstream text;
-        text << (plan.White ? "white" : "black") << " to move in " << rules_test::PlacementText()
+        text << (plan.White ? "white" : "black") << " to move in " << testing::PlacementText()
              << " move number " << plan.MoveNumber << " mate depth " << plan.MateDepth << " deadline "
              << plan.Deadline << " target " << start_.EnPassantTarget[1] << "\n";
         const size_t n = std::max(expected.Iterations.size(), actual.Iterations.size());
@@ -246,7 +246,7 @@ TEST_F(SearchDifferential, PositionsFromRandomGames) {
     };
     for (const char* fen : starts) {
         for (int game = 0; game < 4; ++game) {
-            ASSERT_TRUE(rules_test::LoadFen(fen));
+            ASSERT_TRUE(testing::LoadUncheckedFen(fen));
             InvalidateHistory();
             CopyBoard(Pos.ShownBoard, Pos.GameBoard);
             bool white = Pos.SideToMove;
@@ -275,7 +275,7 @@ TEST_F(SearchDifferential, SetUpBoards) {
     const int8_t pieces[] = {Queen, Rook, Bishop, Knight, Pawn, Pawn, Pawn};
     int trials = 0;
     while (compared_ < 150 && trials++ < 2000) {
-        ASSERT_TRUE(rules_test::LoadFen("8/8/8/8/8/8/8/8 w - -"));
+        ASSERT_TRUE(testing::LoadUncheckedFen("8/8/8/8/8/8/8/8 w - -"));
         InvalidateHistory();
         const bool white = random_() % 2 == 0;
         const bool home = random_() % 3 == 0;
