@@ -260,6 +260,7 @@ void StartUp() {
 }
 
 void TitleScreen() {
+    ClickMeaningScope clicks(ClickMeaning::AnyKey);
     int pass = 0;
     SetColor(9);
     do {
@@ -384,7 +385,10 @@ void EndOfGameTest() {
             ++Game.BlackMates;
     }
     Beep(700);
-    if (!Game.Autoplay) ReadKey();
+    if (!Game.Autoplay) {
+        ClickMeaningScope clicks(ClickMeaning::AnyKey);
+        ReadKey();
+    }
 }
 
 void Beep(int hertz) {

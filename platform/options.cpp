@@ -44,12 +44,15 @@ bool TakeValue(int argc, char** argv, int& i, std::string_view inlineValue, bool
 
 std::string UsageText() {
     return "usage: zamu [--headless] [--seed N] [--screenshot FILE] [--printer PATH] [--scale N]\n"
+           "            [--console terminal|window]\n"
            "  --headless         no window: standard input gives the record-file name on its first\n"
            "                     line and the key script after it\n"
            "  --seed N           seed the random generator with N instead of the clock\n"
            "  --screenshot FILE  write the screen as a PNG picture when graphics close\n"
            "  --printer PATH     the printer device (default /dev/lp0)\n"
            "  --scale N          first window size: N times 640x480 (default: the largest that fits)\n"
+           "  --console WHERE    the welcome, the record-file prompt and the closing report:\n"
+           "                     'terminal' (the default) or 'window' (a text screen in the window)\n"
            "  --help             this text\n";
 }
 
@@ -68,6 +71,12 @@ int ParseOptions(int argc, char** argv) {
             return 0;
         } else if (name == "--headless" && !hasInline) {
             ProgramOptions.Headless = true;
+        } else if (name == "--console") {
+            if (!TakeValue(argc, argv, i, inlineValue, hasInline, value))
+                return UsageError("--console needs a value");
+            if (value != "terminal" && value != "window")
+                return UsageError("--console takes 'terminal' or 'window', not '" + value + "'");
+            ProgramOptions.ConsoleInWindow = value == "window";
         } else if (name == "--seed" || name == "--scale" || name == "--screenshot" || name == "--printer") {
             if (!TakeValue(argc, argv, i, inlineValue, hasInline, value))
                 return UsageError(std::string(name) + " needs a value");

@@ -58,6 +58,8 @@ void WriteRequestedScreenshot();
 // codes of a press become waiting together, as the keyboard delivers them.
 struct ScriptPress {
     std::vector<int> Codes;
+    bool Click = false;                     // a left click at picture pixel (ClickX, ClickY) instead
+    int ClickX = 0, ClickY = 0;
     bool Busy = false;
     double BusySeconds = 0;
     std::vector<std::string> ShotsBefore;   // {shot FILE} tokens carried out when this press is released
