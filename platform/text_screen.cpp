@@ -60,7 +60,7 @@ void TextScreen::Put(char c) {
 
 // ESC [ parameters final: only what the console writes means something; the rest is dropped.
 void TextScreen::Escape(char final) {
-    const std::string parameters = EscapeText.size() > 1 ? EscapeText.substr(1) : std::string{};
+    const std::string parameters = EscapeText.substr(1, EscapeText.size() - 2);   // between '[' and the final
     if (final == 'J' && parameters == "2") {
         Clear();
     } else if (final == 'H' && parameters.empty()) {

@@ -55,6 +55,16 @@ TEST_F(OptionsTest, EveryOptionSetsItsField) {
     EXPECT_FALSE(ProgramOptions.Headless);   // a new parse starts from the defaults
 }
 
+TEST_F(OptionsTest, ConsoleIsTheTerminalUnlessTheWindowIsAskedFor) {
+    EXPECT_EQ(Parse({}), -1);
+    EXPECT_FALSE(ProgramOptions.ConsoleInWindow);
+    EXPECT_EQ(Parse({"--console", "window"}), -1);
+    EXPECT_TRUE(ProgramOptions.ConsoleInWindow);
+    EXPECT_EQ(Parse({"--console=window", "--console=terminal"}), -1);
+    EXPECT_FALSE(ProgramOptions.ConsoleInWindow);
+    EXPECT_NE(UsageText().find("--console"), std::string::npos);
+}
+
 TEST_F(OptionsTest, HelpPrintsTheUsageAndEndsWithZero) {
     std::string out, err;
     EXPECT_EQ(Parse({"--headless", "--help"}, &out, &err), 0);
@@ -68,6 +78,7 @@ TEST_F(OptionsTest, BadOptionsPrintTheUsageOnStandardErrorAndEndWithTwo) {
         {"--bogus"},         {"-h"},           {"game.pgn"},      {"--seed"},         {"--seed", "-1"},
         {"--seed", "12x"},   {"--seed", ""},   {"--seed", "4294967296"}, {"--scale", "0"},
         {"--scale", "abc"},  {"--scale", "99"}, {"--screenshot"}, {"--printer", ""}, {"--headless=1"},
+        {"--console"},       {"--console", "tty"}, {"--console="}, {"--console", "Window"},
     };
     for (const auto& words : bad) {
         std::string out, err;
