@@ -2,7 +2,7 @@
 # Both first install the Debian packages the build needs, when they are missing.
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
-            libbenchmark-dev clang libclang-rt-14-dev
+            libbenchmark-dev clang libclang-rt-14-dev xvfb xdotool
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
