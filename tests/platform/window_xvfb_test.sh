@@ -59,6 +59,10 @@ wait_for_end() {
     game_pid=""
 }
 
+# In the sanitizer build: the desktop bus library that SDL starts keeps a buffer to the end.
+printf 'leak:libdbus-1.so\n' >"$work/lsan.supp"
+export LSAN_OPTIONS="suppressions=$work/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+
 cd "$work" || exit 1
 start_display
 start_game
