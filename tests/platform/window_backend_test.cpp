@@ -185,6 +185,14 @@ TEST_F(WindowBackendOnFake, ClicksMeanWhatTheWaitSaysAtThePictureBehindThem) {
     EXPECT_EQ(CurrentClickMeaning(), ClickMeaning::Nothing);
     Record.Events = {Click(e2x, e2y), Text("x")};
     EXPECT_EQ(Window->ReadKey(), 'x');
+
+    // A click the move entry did not take is nobody else's key.
+    {
+        ClickMeaningScope clicks(ClickMeaning::MoveEntry);
+        Record.Events = {Click(e2x, e2y), Click(e2x, e2y), Text("z")};
+        EXPECT_TRUE(IsClickCode(Window->ReadKey()));
+    }
+    EXPECT_EQ(Window->ReadKey(), 'z');
 }
 
 TEST_F(WindowBackendOnFake, FullScreenKeysStayInTheWindow) {

@@ -107,6 +107,37 @@ grep -q " 1 games were played." out.txt || fail "no closing report"
 [ -s err.txt ] && fail "something on standard error"
 echo "ok: e2e4 by two clicks, d2d4 around the full-screen keys, record and report complete"
 
+# The console in the window, as the desktop entry starts the game: the record-file name is
+# typed into the window (with a typing error taken back), the report waits for a key there,
+# and nothing goes to the terminal.
+rm -f game.txt
+"$build/zamu" --console window --scale 2 --seed 7 </dev/null >out.txt 2>err.txt &
+game_pid=$!
+window=$(timeout 10 xdotool search --sync --name '^ZAMU 4$' 2>/dev/null | head -1)
+[ -n "$window" ] || fail "no window titled ZAMU 4 for the console"
+sleep 0.3
+xdotool type --delay 20 "gamf"
+xdotool key BackSpace
+xdotool type --delay 20 "e.txt"
+xdotool key Return
+sleep 0.5
+xdotool type "x"
+sleep 0.5
+xdotool type "g"
+sleep 0.7
+xdotool type --delay 20 "e2e4"
+wait_for_record "e2-e4  *[a-h][1-8]-[a-h][1-8]"
+sleep 0.3
+xdotool type --delay 20 "exit"
+sleep 0.5
+kill -0 "$game_pid" 2>/dev/null || fail "the report in the window did not wait for its key"
+xdotool key space
+wait_for_end "after the report's key in the window"
+[ "$code" = 0 ] || fail "exit code $code with the console in the window"
+[ -s out.txt ] && fail "the console in the window wrote to the terminal"
+[ -s err.txt ] && fail "something on standard error with the console in the window"
+echo "ok: the console in the window"
+
 # The display goes away while the game waits for the human's second move.
 start_game
 sleep 0.5
