@@ -28,6 +28,7 @@ constexpr uint8_t PaletteRgb[16][3] = {
     {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
 constexpr int16_t ToneAmplitude = 4000;
+constexpr uint64_t AudioIdleMilliseconds = 3000;
 
 // ---------------------------------------------------------------------------------------------
 // Losing the X display.  Xlib's default answer to a broken connection is to print a line and
@@ -89,13 +90,16 @@ public:
 
     bool Open(int requestedScale, std::string& reason) override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // SIGINT and SIGTERM are the program's
-        // The window surface straight on the display (shared memory on X11), not through an
-        // OpenGL texture: with no GPU that is a software rasteriser with a thread per core.
-        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             reason = SDL_GetError();
             return false;
         }
+        // On X11 the window surface goes straight to the display (shared memory), not through
+        // an OpenGL texture: with no GPU that is a software rasteriser with a thread per core.
+        // Drivers without a surface of their own keep SDL's choice.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0)
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (OnlyAnInvisibleDisplay()) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             reason = "no display to open a window on";
@@ -113,7 +117,6 @@ public:
         // Mouse motion would only wake the waits for nothing.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_StartTextInput();
-        OpenAudio();
         IsOpen = true;
         WholeWindowStale = true;
         return true;
@@ -137,6 +140,8 @@ public:
 
     bool NextEvent(int timeoutMs, WindowEvent& out) override {
         if (!IsOpen || Lost()) return false;
+        if (AudioDevice != 0 && ToneHertz.load() == 0 && SDL_GetTicks64() - SilentSince > AudioIdleMilliseconds)
+            CloseAudio();
         SDL_Event event;
         const int got = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_PollEvent(&event);
         if (!got || Lost()) return false;
@@ -186,7 +191,13 @@ public:
         Redraw();
     }
 
-    void Tone(int hertz) override { ToneHertz.store(std::clamp(hertz, 0, 20000)); }
+    // The sound device is opened at the first tone and closed again after a while of silence,
+    // so that its thread does not run while the program waits.
+    void Tone(int hertz) override {
+        ToneHertz.store(std::clamp(hertz, 0, 20000));
+        SilentSince = SDL_GetTicks64();
+        if (hertz > 0 && AudioDevice == 0 && !AudioUnavailable) OpenAudio();
+    }
 
 private:
     // With no real display SDL falls back to a driver whose windows nobody sees; the program
@@ -280,7 +291,10 @@ private:
     // Without a sound device the program plays silently.
     void OpenAudio() {
         SilenceAlsaErrors();
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            AudioUnavailable = true;
+            return;
+        }
         SDL_AudioSpec wanted{};
         wanted.freq = 44100;
         wanted.format = AUDIO_S16SYS;
@@ -291,6 +305,7 @@ private:
         SDL_AudioSpec obtained{};
         AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (AudioDevice == 0) {
+            AudioUnavailable = true;   // no sound device: silent from now on, without asking again
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
@@ -336,6 +351,8 @@ private:
     Viewport View;
 
     SDL_AudioDeviceID AudioDevice = 0;
+    bool AudioUnavailable = false;
+    uint64_t SilentSince = 0;
     int AudioRate = 44100;
     std::atomic<int> ToneHertz{0};
     double TonePhase = 0;   // audio thread only
