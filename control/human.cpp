@@ -61,7 +61,6 @@ void MoveCursor(int scanCode) {
     }
 }
 
-// Collects one entry. Cursor mode (after an extended key) lives through the whole turn.
 // A click on a board square is the cursor moved there and Enter pressed; elsewhere nothing.
 bool TakeClick(int code, bool& cursorMode) {
     const Square sq = SquareAtPixel(ClickCodeX(code), ClickCodeY(code));
@@ -74,6 +73,7 @@ bool TakeClick(int code, bool& cursorMode) {
     return true;
 }
 
+// Collects one entry. Cursor mode (after an extended key) lives through the whole turn.
 std::string ReadEntry(bool& cursorMode) {
     std::string entry;
     for (;;) {
