@@ -78,22 +78,22 @@ wait_for_record() {
     fail "the record never showed '$1'"
 }
 
-sleep 0.5
+# Keys and clicks wait in the window's queue in order; only the prompt drops what came before
+# it, so the first move waits for the prompt.
 xdotool mousemove --window "$window" 600 300 click 1   # the title: a click is a key
-sleep 0.5
 xdotool type --delay 20 "g"                            # "Game or Setup": play
-sleep 0.7
+sleep 0.8
 click 5 2
 click 5 4
 wait_for_record "e2-e4  *[a-h][1-8]-[a-h][1-8]"
 sleep 0.3
 xdotool type --delay 20 "d2"
 xdotool key F11
-sleep 0.3
+sleep 0.2
 xdotool key alt+Return
-sleep 0.3
+sleep 0.2
 xdotool key F11
-sleep 0.3
+sleep 0.2
 xdotool type --delay 20 "d4"
 wait_for_record "d2-d4  *[a-h][1-8]-[a-h][1-8]"
 sleep 0.3
@@ -120,11 +120,8 @@ xdotool type --delay 20 "gamf"
 xdotool key BackSpace
 xdotool type --delay 20 "e.txt"
 xdotool key Return
-sleep 0.5
-xdotool type "x"
-sleep 0.5
-xdotool type "g"
-sleep 0.7
+xdotool type "xg"
+sleep 0.8
 xdotool type --delay 20 "e2e4"
 wait_for_record "e2-e4  *[a-h][1-8]-[a-h][1-8]"
 sleep 0.3
@@ -140,11 +137,8 @@ echo "ok: the console in the window"
 
 # The display goes away while the game waits for the human's second move.
 start_game
-sleep 0.5
-xdotool type "x"
-sleep 0.5
-xdotool type "g"
-sleep 0.7
+xdotool type "xg"
+sleep 0.8
 xdotool type --delay 20 "e2e4"
 wait_for_record "e2-e4  *[a-h][1-8]-[a-h][1-8]"
 sleep 0.3
