@@ -1,6 +1,7 @@
 // What the files of platform/ share among themselves; nothing above platform/ includes this.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -39,6 +40,10 @@ struct PlatformState {
     int PrinterDescriptor = -1;        // -1: no printer, lines go nowhere
 
     ClickMeaning Clicks = ClickMeaning::Nothing;   // what a left click means at the next waits
+
+    // The window's display: set from Xlib's handler of a broken connection (any thread).
+    std::atomic<bool> DisplayGone{false};
+    bool AlsaErrorsSilenced = false;   // the sound library's error handler is set (once a run)
 
     FloodFillWorkspace Fill;
 };

@@ -37,10 +37,8 @@ constexpr uint64_t AudioIdleMilliseconds = 3000;
 // to end the process; the program then ends as a quit does, touching the display no more.
 // ---------------------------------------------------------------------------------------------
 
-std::atomic<bool> DisplayGone{false};
-
 int OnXConnectionBroken(Display*) {
-    DisplayGone.store(true);
+    Plat.DisplayGone.store(true);
     RequestQuit();
     return 0;
 }
@@ -75,6 +73,8 @@ void WatchForLostDisplay(SDL_Window* window) {
 void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
 
 void SilenceAlsaErrors() {
+    if (Plat.AlsaErrorsSilenced) return;
+    Plat.AlsaErrorsSilenced = true;
     void* library = dlopen("libasound.so.2", RTLD_LAZY);
     if (!library) return;
     using SetHandlerFunction = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
@@ -136,7 +136,7 @@ public:
         SDL_Quit();
     }
 
-    bool Lost() override { return DisplayGone.load(); }
+    bool Lost() override { return Plat.DisplayGone.load(); }
 
     bool NextEvent(int timeoutMs, WindowEvent& out) override {
         if (!IsOpen || Lost()) return false;
