@@ -25,7 +25,7 @@ namespace {
 using namespace zamu;
 
 constexpr const char* Position = "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - - 0 9";
-constexpr int Depth = 7;
+constexpr int Depth = 6;
 
 // One installed backend that hands every call to the one chosen, so both stay open.
 class EitherBackend : public Backend {
@@ -130,6 +130,6 @@ void BM_WindowOverHeadless(benchmark::State& state) {
     state.counters["ratio"] = (windowPositions / windowWall) / (headlessPositions / headlessWall);
     state.counters["cpu_ratio"] = (windowPositions / windowProcessor) / (headlessPositions / headlessProcessor);
 }
-BENCHMARK(BM_WindowOverHeadless)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WindowOverHeadless)->Iterations(80)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -4,7 +4,7 @@
 //
 // Idle costs nothing: every wait blocks in the window's event queue, and the picture is shown
 // only when it has changed.  The search's key test is cheap: it looks at the events every few
-// milliseconds and shows a changed picture at most about 30 times a second, so the window stays
+// milliseconds and shows a changed picture at most 25 times a second, so the window stays
 // drawn, resizable and closable while the computer thinks.
 #include <chrono>
 #include <deque>
@@ -19,8 +19,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr auto KeyTestPumpInterval = std::chrono::milliseconds(4);
-constexpr auto KeyTestShowInterval = std::chrono::milliseconds(33);
+constexpr auto KeyTestPumpInterval = std::chrono::milliseconds(8);
+constexpr auto KeyTestShowInterval = std::chrono::milliseconds(40);
 // A wait wakes this often even without events, so a quit signal is seen at once.
 constexpr int WaitSliceMilliseconds = 100;
 constexpr size_t KeyBufferLimit = 64;   // codes; further keys are dropped as a full PC buffer drops them

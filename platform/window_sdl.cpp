@@ -175,7 +175,12 @@ public:
         const bool samePicture = width == ShownWidth && height == ShownHeight;
         int top = 0, bottom = height - 1;
         if (samePicture && !WholeWindowStale && !ChangedRows(pixels, top, bottom)) return;
-        Shadow.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        if (samePicture && !WholeWindowStale) {   // only the changed band is new
+            std::memcpy(&Shadow[static_cast<size_t>(top) * width], pixels + static_cast<size_t>(top) * width,
+                        static_cast<size_t>(bottom - top + 1) * width);
+        } else {
+            Shadow.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        }
         ShownWidth = width;
         ShownHeight = height;
         if (!samePicture) WholeWindowStale = true;
