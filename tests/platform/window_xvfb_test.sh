@@ -24,6 +24,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap "exit 1" INT TERM
 fail() {
     echo "FAIL: $*"
     echo "--- standard output:"; cat "$work/out.txt" 2>/dev/null
