@@ -4,7 +4,7 @@
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev \
-            desktop-file-utils man-db groff-base dpkg-dev
+            desktop-file-utils man-db groff-base dpkg-dev xvfb xdotool
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 

@@ -62,11 +62,27 @@ void MoveCursor(int scanCode) {
     }
 }
 
+// A click on a board square is the cursor moved there and Enter pressed; elsewhere nothing.
+bool TakeClick(int code, bool& cursorMode) {
+    const Square sq = SquareAtPixel(ClickCodeX(code), ClickCodeY(code));
+    if (sq == 0) return false;
+    DrawPieceOnSquare(Game.CursorSquare);
+    Game.CursorSquare = sq;
+    DrawCursor(sq);
+    SetColor(15);
+    cursorMode = true;
+    return true;
+}
+
 // Collects one entry. Cursor mode (after an extended key) lives through the whole turn.
 std::string ReadEntry(bool& cursorMode) {
     std::string entry;
     for (;;) {
         int key = ReadKey();
+        if (IsClickCode(key)) {
+            if (!TakeClick(key, cursorMode)) continue;
+            key = EnterKey;
+        }
         if (key == EnterKey && cursorMode &&
             (!entry.empty() || Pos.GameBoard[Game.CursorSquare] != Empty)) {
             // Enter on a square selects it; it does not end the entry.
@@ -166,6 +182,7 @@ void DrawHowToMovePage(int colourOfLines, int colourOfOrUse) {
 void WaitOnHelpPage() {
     SetColor(2);
     Draw(HitAnyKey);
+    ClickMeaningScope clicks(ClickMeaning::AnyKey);
     ReadKey();
 }
 
@@ -195,8 +212,12 @@ void HumanMove() {
     SetTextStyle(2);
     bool cursorMode = false;
     for (;;) {
-        ShowPrompt();
-        std::string entry = ReadEntry(cursorMode);
+        std::string entry;
+        {
+            ClickMeaningScope clicks(ClickMeaning::MoveEntry);
+            ShowPrompt();
+            entry = ReadEntry(cursorMode);
+        }
         DrawEntry(entry, 0);
         if (RunCommand(CommandWord(entry))) {
             SetTextStyle(1);

@@ -262,6 +262,7 @@ void StartUp() {
 }
 
 void TitleScreen() {
+    ClickMeaningScope clicks(ClickMeaning::AnyKey);
     int pass = 0;
     SetColor(9);
     do {
@@ -389,7 +390,10 @@ void EndOfGameTest() {
             ++Game.BlackMates;
     }
     Beep(700);
-    if (!Game.Autoplay) ReadKey();
+    if (!Game.Autoplay) {
+        ClickMeaningScope clicks(ClickMeaning::AnyKey);
+        ReadKey();
+    }
 }
 
 void Beep(int hertz) {

@@ -65,6 +65,14 @@ void DrawPieceOnSquare(Square sq) {
     DrawGlyph(code, FileOf(sq), RankOf(sq));
 }
 
+Square SquareAtPixel(int x, int y) {
+    const int left = CellLeft(1), top = CellTop(8);
+    if (x < left || y < top || x >= left + 8 * CellSize || y >= top + 8 * CellSize) return 0;
+    const int file = (x - left) / CellSize + 1;
+    const int rank = 8 - (y - top) / CellSize;
+    return SquareOf(file, rank);
+}
+
 void DrawMarker(Square sq) { DrawFrame(sq, MarkerColor); }
 
 void DrawCursor(Square sq) { DrawFrame(sq, CursorColor); }

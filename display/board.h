@@ -1,13 +1,17 @@
 // The board on the screen: 55-pixel cells, the two square frames, the changed-square redraw.
 #pragma once
 
+#include "platform/platform.h"
 #include "rules/position.h"
 
 namespace zamu {
 
 // Top-left pixel of the cell of (file, rank), both 1..8.
-constexpr int CellLeft(int file) { return 55 * file - 52; }
-constexpr int CellTop(int rank) { return 443 - 55 * rank; }
+constexpr int CellLeft(int file) { return BoardCellLeft(file); }
+constexpr int CellTop(int rank) { return BoardCellTop(rank); }
+
+// The playing square whose cell holds the picture pixel (x, y); 0 off the board.
+Square SquareAtPixel(int x, int y);
 
 void DrawSquare(int file, int rank);
 void DrawPieceOnSquare(Square sq);

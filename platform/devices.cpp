@@ -1,6 +1,7 @@
 // Console, keyboard, speaker, clock and random numbers as the program calls them, over the
 // installed backend, with the quit rule: a pending quit is thrown once as UserQuit from the
 // next key test, key read, line read or wait, and from then on nothing waits any more.
+#include <algorithm>
 #include <chrono>
 
 #include "platform/platform_internal.h"
@@ -104,7 +105,9 @@ void WaitHundredths(int n) {
         const long secondsGone = (second - startSecond + 86400L) % 86400L;
         if (secondsGone * 100 + now.Hundredths - h0 >= 100) return;
         if (QuitTaken()) return;
-        Platform().IdleStep();
+        // Sleep to just before the hundredth at which the wait ends, then in small steps.
+        const int hundredthsLeft = n - (h - h0) % 100;
+        Platform().IdleFor(std::max(1, hundredthsLeft * 10 - 10));
     }
 }
 

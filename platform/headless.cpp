@@ -89,26 +89,36 @@ private:
 
     // A wait for a key: the next key of the script is released, a busy one once its time has
     // come.  With none left the script has ended (on the graphics screen that ends the program).
+    // A click that means nothing at this wait is dropped, and the wait goes on to the next press.
     void EnsureKeyWaiting(bool onGraphicsScreen) {
-        if (!Waiting.empty()) return;
-        if (!PressesLeft()) {
-            EndOfScript(onGraphicsScreen);
-            return;
-        }
-        const ScriptPress& press = Script.Presses[NextPress];
-        if (press.Busy) {
-            while (!BusyKeyDue(press)) {
-                if (QuitPending()) return;
-                Timer->Sleep();
+        while (Waiting.empty()) {
+            if (!PressesLeft()) {
+                EndOfScript(onGraphicsScreen);
+                return;
             }
+            const ScriptPress& press = Script.Presses[NextPress];
+            if (press.Busy) {
+                while (!BusyKeyDue(press)) {
+                    if (QuitPending()) return;
+                    Timer->Sleep();
+                }
+            }
+            ReleaseNextPress();
         }
-        ReleaseNextPress();
     }
 
+    // A click is translated as the program's wait understands it when it is released, as a
+    // window translates it when it arrives.
     void ReleaseNextPress() {
         const ScriptPress& press = Script.Presses[NextPress++];
         TakeShots(press.ShotsBefore);
-        Waiting.insert(Waiting.end(), press.Codes.begin(), press.Codes.end());
+        if (!press.Click) {
+            Waiting.insert(Waiting.end(), press.Codes.begin(), press.Codes.end());
+            return;
+        }
+        const int code = TranslateClick(press.ClickX, press.ClickY);
+        if (code >= 0) Waiting.push_back(code);
+        else ReachedAt = Timer->Seconds();
     }
 
     // Enter when nothing is there (a quit interrupted the wait, or the input has ended).

@@ -59,6 +59,30 @@ bool ParseKeyCode(std::string_view text, int& code) {
     return code <= 255;
 }
 
+// "e2": the centre of that square's cell; "X Y": that picture pixel.
+bool ParseClickTarget(std::string_view text, int& x, int& y) {
+    if (text.size() == 2 && text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8') {
+        x = BoardCellCentreX(text[0] - 'a' + 1);
+        y = BoardCellCentreY(text[1] - '0');
+        return true;
+    }
+    const size_t space = text.find(' ');
+    if (space == std::string_view::npos) return false;
+    int coordinates[2] = {};
+    const std::string_view parts[2] = {text.substr(0, space), Trim(text.substr(space + 1))};
+    for (int i = 0; i < 2; ++i) {
+        if (parts[i].empty() || parts[i].size() > 3) return false;
+        for (char c : parts[i]) {
+            if (c < '0' || c > '9') return false;
+            coordinates[i] = coordinates[i] * 10 + (c - '0');
+        }
+    }
+    if (coordinates[0] >= ScreenWidth || coordinates[1] >= ScreenHeight) return false;
+    x = coordinates[0];
+    y = coordinates[1];
+    return true;
+}
+
 class ScriptParser {
 public:
     explicit ScriptParser(KeyScript& script) : Script(script) {}
@@ -125,6 +149,18 @@ private:
             }
             NextBusy = true;
             NextBusySeconds = seconds;
+            return true;
+        }
+        if (name == "click") {
+            int x = 0, y = 0;
+            if (!ParseClickTarget(argument, x, y)) {
+                error = "not a square a1..h8 or a pixel X Y of 640x480";
+                return false;
+            }
+            Press({});
+            Script.Presses.back().Click = true;
+            Script.Presses.back().ClickX = x;
+            Script.Presses.back().ClickY = y;
             return true;
         }
         if (name == "shot") {

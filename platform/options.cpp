@@ -62,6 +62,7 @@ std::string TakeGameOption(std::string_view name, const std::string& value) {
 std::string UsageText() {
     return "usage: zamu [--headless] [--seed N] [--screenshot FILE] [--printer PATH] [--scale N]\n"
            "            [--pgn FILE] [--fen FEN [--mate N]]\n"
+           "            [--console terminal|window]\n"
            "  --headless         no window: standard input gives the record-file name on its first\n"
            "                     line and the key script after it\n"
            "  --seed N           seed the random generator with N instead of the clock\n"
@@ -71,6 +72,8 @@ std::string UsageText() {
            "  --pgn FILE         also write every game to FILE in standard PGN (appended)\n"
            "  --fen FEN          the first game starts from this position\n"
            "  --mate N           with --fen: the position is a mate-in-N problem (N 1..30)\n"
+           "  --console WHERE    the welcome, the record-file prompt and the closing report:\n"
+           "                     'terminal' (the default) or 'window' (a text screen in the window)\n"
            "  --help             this text\n";
 }
 
@@ -94,6 +97,12 @@ int ParseOptions(int argc, char** argv) {
                 return UsageError(std::string(name) + " needs a value");
             if (std::string problem = TakeGameOption(name, value); !problem.empty())
                 return UsageError(problem);
+        } else if (name == "--console") {
+            if (!TakeValue(argc, argv, i, inlineValue, hasInline, value))
+                return UsageError("--console needs a value");
+            if (value != "terminal" && value != "window")
+                return UsageError("--console takes 'terminal' or 'window', not '" + value + "'");
+            ProgramOptions.ConsoleInWindow = value == "window";
         } else if (name == "--seed" || name == "--scale" || name == "--screenshot" || name == "--printer") {
             if (!TakeValue(argc, argv, i, inlineValue, hasInline, value))
                 return UsageError(std::string(name) + " needs a value");

@@ -141,6 +141,12 @@ public:
 
     // One small step of a wait: pump events, show the picture, sleep about a millisecond.
     virtual void IdleStep() = 0;
+    // A wait of about the given milliseconds in which nothing but the window needs doing; a
+    // backend that can sleep through it (the window) does, instead of stepping.
+    virtual void IdleFor(int milliseconds) {
+        (void)milliseconds;
+        IdleStep();
+    }
 
     // The title screen counts as a wait for the end of a headless key script: with no key
     // waiting and none left, the headless backend ends the program there (exit code 3).
@@ -166,6 +172,27 @@ constexpr int ClickCodeY(int code) { return (code - ClickCodeBase) / ScreenWidth
 // code to deliver as the next key.
 int TranslateClick(int x, int y);
 
+// Sets what a click means for as long as it lives (a wait of the program), then puts back the
+// meaning it found.
+class ClickMeaningScope {
+public:
+    explicit ClickMeaningScope(ClickMeaning meaning) : Previous(CurrentClickMeaning()) { SetClickMeaning(meaning); }
+    ~ClickMeaningScope() { SetClickMeaning(Previous); }
+    ClickMeaningScope(const ClickMeaningScope&) = delete;
+    ClickMeaningScope& operator=(const ClickMeaningScope&) = delete;
+
+private:
+    ClickMeaning Previous;
+};
+
+// The board's cells on the picture: 55 pixels square, file 1 (a) at the left, rank 8 at the top.
+// The board display draws them here, and the key script's {click e2} aims at their centres.
+constexpr int BoardCellSize = 55;
+constexpr int BoardCellLeft(int file) { return 55 * file - 52; }
+constexpr int BoardCellTop(int rank) { return 443 - 55 * rank; }
+constexpr int BoardCellCentreX(int file) { return BoardCellLeft(file) + BoardCellSize / 2; }
+constexpr int BoardCellCentreY(int rank) { return BoardCellTop(rank) + BoardCellSize / 2; }
+
 // The backend in use; set once at start-up (or by a test).
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend& Platform();
@@ -182,6 +209,7 @@ struct Options {
     std::string PgnFile;                 // --pgn: every game also in standard PGN
     std::string StartFen;                // --fen: the first game's start position
     int MateDepth = 0;                   // --mate: the first game is a mate-in-N problem
+    bool ConsoleInWindow = false;        // --console window: the console as a text screen in the window
 };
 extern Options ProgramOptions;
 

@@ -1,6 +1,7 @@
 // What the files of platform/ share among themselves; nothing above platform/ includes this.
 #pragma once
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <functional>
@@ -46,6 +47,9 @@ struct PlatformState {
     bool ClockAnchored = false;
     int64_t AnchorMicrosecondsOfDay = 0;
     int64_t AnchorSteadyMicroseconds = 0;
+    // The window's display: set from Xlib's handler of a broken connection (any thread).
+    std::atomic<bool> DisplayGone{false};
+    bool AlsaErrorsSilenced = false;   // the sound library's error handler is set (once a run)
 
     FloodFillWorkspace Fill;
 };
@@ -65,6 +69,8 @@ void WriteRequestedScreenshot();
 // codes of a press become waiting together, as the keyboard delivers them.
 struct ScriptPress {
     std::vector<int> Codes;
+    bool Click = false;                     // a left click at picture pixel (ClickX, ClickY) instead
+    int ClickX = 0, ClickY = 0;
     bool Busy = false;
     double BusySeconds = 0;
     std::vector<std::string> ShotsBefore;   // {shot FILE} tokens carried out when this press is released

@@ -70,6 +70,7 @@ void ResetPlatformState() {
     Plat.QuitRequestPending = 0;
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
+    Plat.DisplayGone.store(false);
     Plat.RandomGenerator.seed(5489u);
     SetClockSource(nullptr);
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/platform_internal.h"
+#include "platform/window_screen.h"
 
 namespace zamu {
 
@@ -31,7 +32,15 @@ constexpr ExtendedKey KeypadCursorKeys[] = {
 
 // Enter, Esc, Backspace and Tab have codes but come without text input; printable characters
 // arrive through text input (with Shift and the keyboard layout applied), so they give nothing here.
+bool IsFullScreenToggle(int32_t sdlKeycode, uint16_t sdlModifiers) {
+    if (sdlKeycode == SDLK_F11) return true;
+    const bool enter = sdlKeycode == SDLK_RETURN || sdlKeycode == SDLK_KP_ENTER;
+    return enter && (sdlModifiers & KMOD_ALT) != 0;
+}
+
+// The full-screen keys belong to the window and give no codes.
 std::vector<int> WindowKeyCodes(int32_t sdlKeycode, uint16_t sdlModifiers) {
+    if (IsFullScreenToggle(sdlKeycode, sdlModifiers)) return {};
     switch (sdlKeycode) {
         case SDLK_RETURN:
         case SDLK_KP_ENTER: return {13};

@@ -1,111 +1,207 @@
-// The window backend: the framebuffer shown in an SDL window (scaled to fit, aspect kept), keys
-// from the window, square-wave tones on the sound device, the terminal as the console.
+// The window on SDL: a resizable window whose own surface gets the picture, scaled by whole
+// numbers where it fits and letterboxed; square-wave tones on the sound device.
 //
-// The window must never look hung: every key test and every wait step pumps its events, and the
-// picture is presented at every wait step and about 60 times a second from key tests.
-#include <SDL.h>
-
+// Why the window surface and no renderer: a renderer (accelerated or software) redraws and
+// presents the whole window at every show and brings threads of its own, where the surface
+// lets only the rows that changed be drawn and sent to the display (the search's position
+// count is a few rows), with no thread at all.
 #include <algorithm>
 #include <atomic>
-#include <chrono>
-#include <deque>
+#include <cstring>
+#include <vector>
 
 #include "platform/platform_internal.h"
+#include "platform/window_screen.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>   // after the program's headers: it brings Xlib's macros
+#include <dlfcn.h>
 
 namespace zamu {
 
 namespace {
 
-using SteadyClock = std::chrono::steady_clock;
-
-constexpr uint32_t ArgbPalette[16] = {
-    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
-    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF,
+constexpr uint8_t PaletteRgb[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
 };
-
-constexpr auto PumpInterval = std::chrono::milliseconds(1);
-constexpr auto KeyTestPresentInterval = std::chrono::milliseconds(16);
-constexpr size_t KeyBufferLimit = 64;   // codes; further keys are dropped as a full PC buffer drops them
 constexpr int16_t ToneAmplitude = 4000;
+constexpr uint64_t AudioIdleMilliseconds = 3000;
 
-class WindowBackend : public Backend {
+// ---------------------------------------------------------------------------------------------
+// Losing the X display.  Xlib's default answer to a broken connection is to print a line and
+// call exit() from inside whatever call noticed it, so the program's own end never runs (and
+// exit() from there can hang in the teardown).  Instead the loss is noted and Xlib is told not
+// to end the process; the program then ends as a quit does, touching the display no more.
+// ---------------------------------------------------------------------------------------------
+
+int OnXConnectionBroken(Display*) {
+    Plat.DisplayGone.store(true);
+    RequestQuit();
+    return 0;
+}
+
+void OnXConnectionBrokenExit(Display*, void*) {}   // returning lets Xlib give up on the display
+
+using SetIOErrorHandlerFunction = decltype(&XSetIOErrorHandler);
+using SetIOErrorExitHandlerFunction = decltype(&XSetIOErrorExitHandler);
+
+// SDL loads libX11 itself; the handlers are set in that same library.  Without the exit
+// handler (an Xlib older than 1.7) the loss cannot be survived and nothing is changed.
+void WatchForLostDisplay(SDL_Window* window) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!library) return;
+    auto setHandler = reinterpret_cast<SetIOErrorHandlerFunction>(dlsym(library, "XSetIOErrorHandler"));
+    auto setExitHandler = reinterpret_cast<SetIOErrorExitHandlerFunction>(dlsym(library, "XSetIOErrorExitHandler"));
+    if (setHandler && setExitHandler) {
+        setHandler(&OnXConnectionBroken);
+        setExitHandler(info.info.x11.display, &OnXConnectionBrokenExit, nullptr);
+    }
+    dlclose(library);   // SDL still holds it
+}
+
+// Without a sound card ALSA writes a screenful of its configuration errors to standard error
+// when SDL tries it.  Its error handler is set to one that says nothing, in the library SDL
+// then loads (the same one: it stays loaded from here on).
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaErrors() {
+    if (Plat.AlsaErrorsSilenced) return;
+    Plat.AlsaErrorsSilenced = true;
+    void* library = dlopen("libasound.so.2", RTLD_LAZY);
+    if (!library) return;
+    using SetHandlerFunction = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+    auto setHandler = reinterpret_cast<SetHandlerFunction>(dlsym(library, "snd_lib_error_set_handler"));
+    if (setHandler) setHandler(&SilentAlsaError);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+class SdlWindowScreen : public WindowScreen {
 public:
-    explicit WindowBackend(const Options& options) : RequestedScale(options.Scale) {}
-    ~WindowBackend() override { CloseDisplay(); }
+    ~SdlWindowScreen() override { Close(); }
 
-    bool OpenDisplay(std::string& reason) override {
-        if (DisplayOpen) return true;
+    bool Open(int requestedScale, std::string& reason) override {
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");   // SIGINT and SIGTERM are the program's
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             reason = SDL_GetError();
             return false;
         }
+        // On X11 the window surface goes straight to the display (shared memory), not through
+        // an OpenGL texture: with no GPU that is a software rasteriser with a thread per core.
+        // Drivers without a surface of their own keep SDL's choice.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (driver && std::strcmp(driver, "x11") == 0)
+            SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
         if (OnlyAnInvisibleDisplay()) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             reason = "no display to open a window on";
             return false;
         }
-        if (!CreateWindow(reason)) {
-            DestroyWindow();
+        const int scale = requestedScale > 0 ? requestedScale : LargestScaleThatFits();
+        Window = SDL_CreateWindow("ZAMU 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+                                  ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
+        if (!Window) {
+            reason = SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        DisplayOpen = true;
+        WatchForLostDisplay(Window);
+        // Mouse motion would only wake the waits for nothing.
+        SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_StartTextInput();
-        OpenAudio();
-        Present();
+        IsOpen = true;
+        WholeWindowStale = true;
         return true;
     }
 
-    void CloseDisplay() override {
-        if (!DisplayOpen) return;
-        DisplayOpen = false;
+    void Close() override {
+        if (!IsOpen) return;
+        IsOpen = false;
         CloseAudio();
+        if (Lost()) return;   // nothing of the display may be touched; the process ends soon
         SDL_StopTextInput();
-        DestroyWindow();
+        if (Staging) SDL_FreeSurface(Staging);
+        Staging = nullptr;
+        SDL_DestroyWindow(Window);
+        Window = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         SDL_Quit();
     }
 
-    bool KeyPressed() override {
-        const auto now = SteadyClock::now();
-        if (now - LastPump >= PumpInterval) PumpEvents();
-        if (now - LastPresent >= KeyTestPresentInterval) Present();
-        return !Keys.empty();
-    }
+    bool Lost() override { return Plat.DisplayGone.load(); }
 
-    void WaitForKey() override {
-        for (;;) {
-            PumpEvents();
-            if (!Keys.empty() || QuitPending() || !DisplayOpen) return;
-            Present();
-            SleepAboutOneMillisecond();
+    bool NextEvent(int timeoutMs, WindowEvent& out) override {
+        if (!IsOpen || Lost()) return false;
+        if (AudioDevice != 0 && ToneHertz.load() == 0 && SDL_GetTicks64() - SilentSince > AudioIdleMilliseconds)
+            CloseAudio();
+        SDL_Event event;
+        const int got = timeoutMs > 0 ? SDL_WaitEventTimeout(&event, timeoutMs) : SDL_PollEvent(&event);
+        if (!got || Lost()) return false;
+        out = WindowEvent{};
+        switch (event.type) {
+            case SDL_QUIT: out.Type = WindowEvent::Kind::Quit; break;
+            case SDL_WINDOWEVENT: WindowChanged(event.window.event); break;
+            case SDL_KEYDOWN:
+                out.Type = WindowEvent::Kind::Key;
+                out.Key = event.key.keysym.sym;
+                out.Modifiers = event.key.keysym.mod;
+                out.Repeat = event.key.repeat != 0;
+                break;
+            case SDL_TEXTINPUT:
+                out.Type = WindowEvent::Kind::Text;
+                out.Text = event.text.text;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (event.button.button != SDL_BUTTON_LEFT) break;
+                out.Type = WindowEvent::Kind::LeftClick;
+                out.X = event.button.x;
+                out.Y = event.button.y;
+                break;
+            default: break;
         }
+        return true;
     }
 
-    // Enter when there is nothing to read (a quit, or no window any more).
-    int ReadKey() override {
-        WaitForKey();
-        if (Keys.empty()) return 13;
-        const int key = Keys.front();
-        Keys.pop_front();
-        return key;
+    void Show(const uint8_t* pixels, int width, int height) override {
+        if (!IsOpen || Lost()) return;
+        const bool samePicture = width == ShownWidth && height == ShownHeight;
+        int top = 0, bottom = height - 1;
+        if (samePicture && !WholeWindowStale && !ChangedRows(pixels, top, bottom)) return;
+        if (samePicture && !WholeWindowStale) {   // only the changed band is new
+            std::memcpy(&Shadow[static_cast<size_t>(top) * width], pixels + static_cast<size_t>(top) * width,
+                        static_cast<size_t>(bottom - top + 1) * width);
+        } else {
+            Shadow.assign(pixels, pixels + static_cast<size_t>(width) * height);
+        }
+        ShownWidth = width;
+        ShownHeight = height;
+        if (!samePicture) WholeWindowStale = true;
+        Draw(top, bottom);
     }
 
-    std::string ConsoleReadLine() override { return ReadConsoleLineFromStdin(); }
-    void ConsoleReadKey() override { ReadConsoleKeyFromStdin(); }
-    bool ConsoleIsTerminal() override { return StdoutIsTerminal(); }
-    void ConsoleWrite(const std::string& text) override { WriteToStdout(text); }
+    Viewport PictureView() override { return View; }
 
-    void Sound(int hertz) override { ToneHertz.store(std::clamp(hertz, 0, 20000)); }
-    void NoSound() override { ToneHertz.store(0); }
+    void ToggleFullScreen() override {
+        if (!IsOpen || Lost()) return;
+        const bool full = (SDL_GetWindowFlags(Window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(Window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        Redraw();
+    }
 
-    TimeOfDay Now() override { return LocalTimeOfDay(); }
-
-    void IdleStep() override {
-        PumpEvents();
-        Present();
-        SleepAboutOneMillisecond();
+    // The sound device is opened at the first tone and closed again after a while of silence,
+    // so that its thread does not run while the program waits.
+    void Tone(int hertz) override {
+        ToneHertz.store(std::clamp(hertz, 0, 20000));
+        SilentSince = SDL_GetTicks64();
+        if (hertz > 0 && AudioDevice == 0 && !AudioUnavailable) OpenAudio();
     }
 
 private:
@@ -122,8 +218,7 @@ private:
     }
 
     // The largest whole scale whose window fits the usable screen, title bar included.
-    int ChooseScale() const {
-        if (RequestedScale > 0) return RequestedScale;
+    static int LargestScaleThatFits() {
         SDL_Rect usable{};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
         constexpr int TitleBarAllowance = 40;
@@ -131,103 +226,91 @@ private:
         return std::max(scale, 1);
     }
 
-    bool CreateWindow(std::string& reason) {
-        const int scale = ChooseScale();
-        Window = SDL_CreateWindow("ZAMU", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
-                                  ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
-        if (!Window) {
-            reason = SDL_GetError();
-            return false;
+    void WindowChanged(uint8_t what) {
+        if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESIZED) {
+            Redraw();
+        } else if (what == SDL_WINDOWEVENT_EXPOSED) {
+            if (WholeWindowStale) Redraw();
+            else SDL_UpdateWindowSurface(Window);
         }
-        // No vsync: a present must never hold up the search's key test.
-        Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_ACCELERATED);
-        if (!Renderer) Renderer = SDL_CreateRenderer(Window, -1, SDL_RENDERER_SOFTWARE);
-        if (!Renderer) {
-            reason = SDL_GetError();
-            return false;
-        }
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-        SDL_RenderSetLogicalSize(Renderer, ScreenWidth, ScreenHeight);   // letterboxed, aspect kept
-        Texture = SDL_CreateTexture(Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    ScreenWidth, ScreenHeight);
-        if (!Texture) {
-            reason = SDL_GetError();
-            return false;
-        }
-        TextureCurrent = false;
+    }
+
+    void Redraw() {
+        WholeWindowStale = true;
+        if (ShownWidth > 0) Draw(0, ShownHeight - 1);
+    }
+
+    // The picture rows that differ from the shown picture, as one band.
+    bool ChangedRows(const uint8_t* pixels, int& top, int& bottom) const {
+        const size_t rowBytes = static_cast<size_t>(ShownWidth);
+        top = 0;
+        while (top < ShownHeight && std::memcmp(pixels + top * rowBytes, &Shadow[top * rowBytes], rowBytes) == 0) ++top;
+        if (top == ShownHeight) return false;
+        bottom = ShownHeight - 1;
+        while (bottom > top && std::memcmp(pixels + bottom * rowBytes, &Shadow[bottom * rowBytes], rowBytes) == 0)
+            --bottom;
         return true;
     }
 
-    void DestroyWindow() {
-        if (Texture) SDL_DestroyTexture(Texture);
-        if (Renderer) SDL_DestroyRenderer(Renderer);
-        if (Window) SDL_DestroyWindow(Window);
-        Texture = nullptr;
-        Renderer = nullptr;
-        Window = nullptr;
+    // Draws the picture rows top..bottom (all of the window when it is stale) and sends them
+    // to the display.
+    void Draw(int top, int bottom) {
+        SDL_Surface* target = SDL_GetWindowSurface(Window);
+        if (!target || target->w <= 0 || target->h <= 0) return;
+        SDL_Surface* canvas = CanvasFor(target);
+        if (!canvas) return;
+        View = FitPicture(ShownWidth, ShownHeight, target->w, target->h);
+        uint32_t palette[16];
+        for (int i = 0; i < 16; ++i)
+            palette[i] = SDL_MapRGB(canvas->format, PaletteRgb[i][0], PaletteRgb[i][1], PaletteRgb[i][2]);
+        const bool whole = WholeWindowStale;
+        int first = 0, end = target->h;
+        if (whole) SDL_FillRect(canvas, nullptr, palette[0]);
+        else WindowRowsOfPictureRows(View, ShownHeight, top, bottom, first, end);
+        if (SDL_MUSTLOCK(canvas)) SDL_LockSurface(canvas);
+        DrawPictureRows(Shadow.data(), ShownWidth, ShownHeight, View, palette, static_cast<uint32_t*>(canvas->pixels),
+                        canvas->pitch / 4, first, end);
+        if (SDL_MUSTLOCK(canvas)) SDL_UnlockSurface(canvas);
+        SDL_Rect band{View.X, first, View.Width, end - first};
+        if (canvas != target) SDL_BlitSurface(canvas, whole ? nullptr : &band, target, whole ? nullptr : &band);
+        if (whole) SDL_UpdateWindowSurface(Window);
+        else if (band.h > 0) SDL_UpdateWindowSurfaceRects(Window, &band, 1);
+        WholeWindowStale = false;
     }
 
-    void PumpEvents() {
-        LastPump = SteadyClock::now();
-        if (!DisplayOpen) return;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) HandleEvent(event);
-    }
-
-    void HandleEvent(const SDL_Event& event) {
-        switch (event.type) {
-            case SDL_QUIT: RequestQuit(); break;
-            case SDL_WINDOWEVENT:
-                if (event.window.event == SDL_WINDOWEVENT_CLOSE) RequestQuit();
-                break;
-            case SDL_KEYDOWN: QueueKeys(WindowKeyCodes(event.key.keysym.sym, event.key.keysym.mod)); break;
-            case SDL_TEXTINPUT: QueueKeys(WindowTextCodes(event.text.text)); break;
-            default: break;
+    // The window's own surface when it has 32-bit pixels, else a 32-bit copy of its size that
+    // is blitted onto it.
+    SDL_Surface* CanvasFor(SDL_Surface* target) {
+        if (target->format->BytesPerPixel == 4) return target;
+        if (Staging && (Staging->w != target->w || Staging->h != target->h)) {
+            SDL_FreeSurface(Staging);
+            Staging = nullptr;
         }
-    }
-
-    void QueueKeys(const std::vector<int>& codes) {
-        if (codes.empty() || Keys.size() + codes.size() > KeyBufferLimit) return;
-        Keys.insert(Keys.end(), codes.begin(), codes.end());
-    }
-
-    // The 8-bit framebuffer goes into the texture only when it has changed since the last time.
-    void Present() {
-        LastPresent = SteadyClock::now();
-        if (!DisplayOpen) return;
-        if (!TextureCurrent || Surface.Changes != PresentedChanges) UploadFramebuffer();
-        SDL_SetRenderDrawColor(Renderer, 0, 0, 0, 255);
-        SDL_RenderClear(Renderer);
-        SDL_RenderCopy(Renderer, Texture, nullptr, nullptr);
-        SDL_RenderPresent(Renderer);
-    }
-
-    void UploadFramebuffer() {
-        void* pixels = nullptr;
-        int pitch = 0;
-        if (SDL_LockTexture(Texture, nullptr, &pixels, &pitch) != 0) return;
-        for (int y = 0; y < ScreenHeight; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
-            for (int x = 0; x < ScreenWidth; ++x) row[x] = ArgbPalette[Surface.Pixels[y][x] & 0x0F];
+        if (!Staging) {
+            Staging = SDL_CreateRGBSurfaceWithFormat(0, target->w, target->h, 32, SDL_PIXELFORMAT_XRGB8888);
+            WholeWindowStale = true;
         }
-        SDL_UnlockTexture(Texture);
-        PresentedChanges = Surface.Changes;
-        TextureCurrent = true;
+        return Staging;
     }
 
     // Without a sound device the program plays silently.
     void OpenAudio() {
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+        SilenceAlsaErrors();
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            AudioUnavailable = true;
+            return;
+        }
         SDL_AudioSpec wanted{};
         wanted.freq = 44100;
         wanted.format = AUDIO_S16SYS;
         wanted.channels = 1;
         wanted.samples = 512;
-        wanted.callback = &WindowBackend::AudioCallback;
+        wanted.callback = &SdlWindowScreen::AudioCallback;
         wanted.userdata = this;
         SDL_AudioSpec obtained{};
         AudioDevice = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
         if (AudioDevice == 0) {
+            AudioUnavailable = true;   // no sound device: silent from now on, without asking again
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
             return;
         }
@@ -242,9 +325,10 @@ private:
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
-    static void AudioCallback(void* backend, Uint8* stream, int length) {
-        static_cast<WindowBackend*>(backend)->FillTone(reinterpret_cast<int16_t*>(stream),
-                                                      static_cast<size_t>(length) / sizeof(int16_t));
+
+    static void AudioCallback(void* screen, Uint8* stream, int length) {
+        static_cast<SdlWindowScreen*>(screen)->FillTone(reinterpret_cast<int16_t*>(stream),
+                                                       static_cast<size_t>(length) / sizeof(int16_t));
     }
 
     // Runs on the audio thread: only ToneHertz is shared with the program.
@@ -263,18 +347,17 @@ private:
         }
     }
 
-    const int RequestedScale;
-    bool DisplayOpen = false;
+    bool IsOpen = false;
     SDL_Window* Window = nullptr;
-    SDL_Renderer* Renderer = nullptr;
-    SDL_Texture* Texture = nullptr;
-    bool TextureCurrent = false;
-    uint32_t PresentedChanges = 0;
-    SteadyClock::time_point LastPump{};
-    SteadyClock::time_point LastPresent{};
-    std::deque<int> Keys;
+    SDL_Surface* Staging = nullptr;
+    std::vector<uint8_t> Shadow;   // the picture as last shown
+    int ShownWidth = 0, ShownHeight = 0;
+    bool WholeWindowStale = true;
+    Viewport View;
 
     SDL_AudioDeviceID AudioDevice = 0;
+    bool AudioUnavailable = false;
+    uint64_t SilentSince = 0;
     int AudioRate = 44100;
     std::atomic<int> ToneHertz{0};
     double TonePhase = 0;   // audio thread only
@@ -282,8 +365,6 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackend(const Options& options) {
-    return std::make_unique<WindowBackend>(options);
-}
+std::unique_ptr<WindowScreen> MakeSdlWindowScreen() { return std::make_unique<SdlWindowScreen>(); }
 
 }  // namespace zamu

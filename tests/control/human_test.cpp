@@ -244,3 +244,74 @@ TEST_F(HumanMoveTest, HelpWaitsForTwoKeysAndRedrawsTheLevelLine) {
 
 }  // namespace
 }  // namespace zamu
+
+namespace zamu {
+namespace {
+
+// Records what a click meant at every key the program read.
+class ClickProbe : public testing::ScriptedBackend {
+public:
+    std::vector<ClickMeaning> MeaningAtReads;
+    int ReadKey() override {
+        MeaningAtReads.push_back(CurrentClickMeaning());
+        return ScriptedBackend::ReadKey();
+    }
+    ClickProbe& ClickOn(const char* square) {
+        Key(ClickCode(BoardCellCentreX(square[0] - 'a' + 1), BoardCellCentreY(square[1] - '0')));
+        return *this;
+    }
+};
+
+class HumanClickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto backend = std::make_unique<ClickProbe>();
+        keys = backend.get();
+        SetBackend(std::move(backend));
+        ResetAllState();
+        SetInitialPosition();
+        CopyBoard(Pos.ShownBoard, Pos.GameBoard);
+        GenerateMoves(true, 1);
+        Game.MoveNumber = 1;
+        Game.MoveDone = true;
+    }
+    ClickProbe* keys = nullptr;
+};
+
+TEST_F(HumanClickTest, TwoClicksMakeAMoveAsCursorAndEnterDo) {
+    keys->ClickOn("e2").ClickOn("e4");
+    HumanMove();
+    EXPECT_EQ(Game.MoveText, "e2e4");
+    EXPECT_EQ(Game.CursorSquare, 56);
+    EXPECT_EQ(keys->KeysLeft(), 0u);
+    for (ClickMeaning meaning : keys->MeaningAtReads) EXPECT_EQ(meaning, ClickMeaning::MoveEntry);
+    EXPECT_EQ(CurrentClickMeaning(), ClickMeaning::Nothing);
+}
+
+TEST_F(HumanClickTest, ClicksOffTheBoardDoNothingAndAnEmptySquareFirstEndsAnEmptyEntry) {
+    // Off the board (the status strip, the board's frame), then e3 (empty, nothing selected:
+    // the entry ends with no text, as Enter there does), then a typed move and a click mixed.
+    keys->Key(ClickCode(500, 200)).Key(ClickCode(1, 1)).Key(ClickCode(443, 100));
+    keys->ClickOn("e3");
+    keys->Typed("g1");
+    keys->ClickOn("f3");
+    HumanMove();
+    EXPECT_EQ(Game.MoveText, "g1f3");
+    EXPECT_EQ(keys->KeysLeft(), 0u);
+}
+
+TEST_F(HumanClickTest, HelpPagesTakeAClickAsAKey) {
+    keys->Typed("?").Key(ClickAnyKeyCode).Key(ClickAnyKeyCode);
+    keys->ClickOn("d2").ClickOn("d4");
+    HumanMove();   // the help, a command: no move yet
+    EXPECT_FALSE(Game.MoveDone);
+    Game.MoveDone = true;
+    HumanMove();
+    EXPECT_EQ(Game.MoveText, "d2d4");
+    const std::vector<ClickMeaning> expected = {ClickMeaning::MoveEntry, ClickMeaning::AnyKey, ClickMeaning::AnyKey,
+                                                ClickMeaning::MoveEntry, ClickMeaning::MoveEntry};
+    EXPECT_EQ(keys->MeaningAtReads, expected);
+}
+
+}  // namespace
+}  // namespace zamu

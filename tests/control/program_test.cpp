@@ -416,3 +416,31 @@ TEST_F(ProgramTest, QuitFromOutsideEndsTheRunLikeExit) {
 
 }  // namespace
 }  // namespace zamu
+
+namespace zamu {
+namespace {
+
+// A click at the title and at the end of a game is a key; the meaning is put back after.
+TEST(ProgramClicks, PressAnyKeyWaitsTakeAClickAsAKey) {
+    struct Probe : testing::ScriptedBackend {
+        std::vector<ClickMeaning> MeaningAtReads;
+        int ReadKey() override {
+            MeaningAtReads.push_back(CurrentClickMeaning());
+            return ScriptedBackend::ReadKey();
+        }
+    };
+    auto backend = std::make_unique<Probe>();
+    Probe& probe = *backend;
+    SetBackend(std::move(backend));
+    ResetAllState();
+    probe.Busy(ClickAnyKeyCode).Key(ClickAnyKeyCode);
+    TitleScreen();
+    Pos.MoveList[1].Count = Checkmate;
+    EndOfGameTest();
+    EXPECT_EQ(probe.MeaningAtReads, (std::vector<ClickMeaning>{ClickMeaning::AnyKey, ClickMeaning::AnyKey}));
+    EXPECT_EQ(CurrentClickMeaning(), ClickMeaning::Nothing);
+    EXPECT_EQ(probe.KeysLeft(), 0u);
+}
+
+}  // namespace
+}  // namespace zamu

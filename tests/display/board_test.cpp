@@ -251,3 +251,24 @@ TEST(RedrawChanged, RepeatsUntilShownBoardIsUpdatedAndPausesEvenWithNothingToDo)
 
 }  // namespace
 }  // namespace zamu::testing
+
+namespace zamu {
+namespace {
+
+// The key script's {click e2} aims at the centre of the cell the board draws for e2, and the
+// move entry finds e2 there; the board's frame and the strip beside it are no square.
+TEST(BoardGeometry, ClickTargetsAndTheDrawnCellsAgree) {
+    for (int rank = 1; rank <= 8; ++rank) {
+        for (int file = 1; file <= 8; ++file) {
+            const Square sq = SquareOf(file, rank);
+            EXPECT_EQ(SquareAtPixel(BoardCellCentreX(file), BoardCellCentreY(rank)), sq);
+            EXPECT_EQ(SquareAtPixel(CellLeft(file), CellTop(rank)), sq);
+            EXPECT_EQ(SquareAtPixel(CellLeft(file) + 54, CellTop(rank) + 54), sq);
+        }
+    }
+    for (auto [x, y] : {std::pair{2, 100}, {443, 100}, {100, 2}, {100, 443}, {500, 300}, {639, 479}})
+        EXPECT_EQ(SquareAtPixel(x, y), 0) << x << "," << y;
+}
+
+}  // namespace
+}  // namespace zamu

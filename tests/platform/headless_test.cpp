@@ -257,3 +257,45 @@ TEST_F(HeadlessTest, TheConsoleTakesTheFirstLineAndThenKeysUntilTheInputEnds) {
 
 }  // namespace
 }  // namespace zamu
+
+namespace zamu {
+namespace {
+
+TEST(KeyScript, ClicksAimAtASquaresCentreOrAPixel) {
+    KeyScript script;
+    std::string error;
+    ASSERT_TRUE(ParseKeyScript("{click e2}{click a8}{click h1}{click 639 479}{click 0  7}x", script, error)) << error;
+    ASSERT_EQ(script.Presses.size(), 6u);
+    const std::pair<int, int> expected[] = {{250, 360}, {30, 30}, {415, 415}, {639, 479}, {0, 7}};
+    for (size_t i = 0; i < 5; ++i) {
+        EXPECT_TRUE(script.Presses[i].Click);
+        EXPECT_EQ(std::pair(script.Presses[i].ClickX, script.Presses[i].ClickY), expected[i]) << i;
+    }
+    EXPECT_FALSE(script.Presses[5].Click);
+    for (const char* bad : {"{click}", "{click i1}", "{click e9}", "{click E2}", "{click 640 0}", "{click 0 480}",
+                            "{click 1}", "{click 1 2 3}", "{click -1 2}", "{click e2 e4}"}) {
+        EXPECT_FALSE(ParseKeyScript(bad, script, error)) << bad;
+        EXPECT_FALSE(error.empty()) << bad;
+    }
+}
+
+// A click is translated when it is released, by what the program's wait says a click means;
+// one that means nothing there is dropped and the wait takes the next press.
+TEST_F(HeadlessTest, AClickIsReleasedAsTheWaitMeansIt) {
+    Backend& backend = Start("\n{click e2}{click 5 5}{click 100 200}x{click e4}");
+    {
+        ClickMeaningScope clicks(ClickMeaning::MoveEntry);
+        EXPECT_EQ(backend.ReadKey(), ClickCode(250, 360));
+    }
+    {
+        ClickMeaningScope clicks(ClickMeaning::AnyKey);
+        EXPECT_EQ(backend.ReadKey(), ClickAnyKeyCode);
+    }
+    EXPECT_EQ(backend.ReadKey(), 'x');   // the click at (100, 200) meant nothing here
+    EXPECT_EQ(ScriptEnds, 0);
+    EXPECT_THROW(backend.WaitForKey(), ScriptEnded);   // only a dropped click was left
+    EXPECT_EQ(ScriptEnds, 1);
+}
+
+}  // namespace
+}  // namespace zamu

@@ -62,6 +62,16 @@ TEST_F(OptionsTest, EveryOptionSetsItsField) {
     EXPECT_EQ(ProgramOptions.MateDepth, 30);
 }
 
+TEST_F(OptionsTest, ConsoleIsTheTerminalUnlessTheWindowIsAskedFor) {
+    EXPECT_EQ(Parse({}), -1);
+    EXPECT_FALSE(ProgramOptions.ConsoleInWindow);
+    EXPECT_EQ(Parse({"--console", "window"}), -1);
+    EXPECT_TRUE(ProgramOptions.ConsoleInWindow);
+    EXPECT_EQ(Parse({"--console=window", "--console=terminal"}), -1);
+    EXPECT_FALSE(ProgramOptions.ConsoleInWindow);
+    EXPECT_NE(UsageText().find("--console"), std::string::npos);
+}
+
 TEST_F(OptionsTest, HelpPrintsTheUsageAndEndsWithZero) {
     std::string out, err;
     EXPECT_EQ(Parse({"--headless", "--help"}, &out, &err), 0);
@@ -77,6 +87,7 @@ TEST_F(OptionsTest, BadOptionsPrintTheUsageOnStandardErrorAndEndWithTwo) {
         {"--scale", "abc"},  {"--scale", "99"}, {"--screenshot"}, {"--printer", ""}, {"--headless=1"},
         {"--pgn"},           {"--pgn", ""},    {"--fen"},         {"--mate", "1"},    {"--fen", "x", "--mate", "0"},
         {"--fen", "x", "--mate", "31"},        {"--fen", "x", "--mate", "two"},
+        {"--console"},       {"--console", "tty"}, {"--console="}, {"--console", "Window"},
     };
     for (const auto& words : bad) {
         std::string out, err;

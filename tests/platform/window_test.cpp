@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/platform_internal.h"
+#include "platform/window_screen.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -26,10 +27,20 @@ TEST(WindowKeys, KeysWithoutACharacterGiveZeroAndTheirScanCode) {
         {SDLK_PAGEUP, 0, {0, 73}},     {SDLK_END, 0, {0, 79}},       {SDLK_PAGEDOWN, 0, {0, 81}},
         {SDLK_INSERT, 0, {0, 82}},     {SDLK_DELETE, 0, {0, 83}},    {SDLK_KP_8, 0, {0, 72}},
         {SDLK_KP_8, KMOD_NUM, {}},     {SDLK_a, 0, {}},              {SDLK_a, KMOD_SHIFT, {}},
-        {SDLK_LSHIFT, KMOD_SHIFT, {}}, {SDLK_F11, 0, {}},
+        {SDLK_LSHIFT, KMOD_SHIFT, {}}, {SDLK_F11, 0, {}},         {SDLK_F11, KMOD_SHIFT, {}},
+        {SDLK_RETURN, KMOD_LALT, {}},  {SDLK_KP_ENTER, KMOD_RALT, {}}, {SDLK_RETURN, KMOD_CTRL, {13}},
     };
     for (const KeyCase& c : cases)
         EXPECT_EQ(WindowKeyCodes(c.Key, c.Modifiers), c.Codes) << SDL_GetKeyName(c.Key);
+}
+
+// The full-screen keys are the window's: they give the game nothing (above) and toggle.
+TEST(WindowKeys, F11AndAltEnterSwitchFullScreen) {
+    EXPECT_TRUE(IsFullScreenToggle(SDLK_F11, 0));
+    EXPECT_TRUE(IsFullScreenToggle(SDLK_RETURN, KMOD_LALT));
+    EXPECT_TRUE(IsFullScreenToggle(SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM));
+    EXPECT_FALSE(IsFullScreenToggle(SDLK_RETURN, 0));
+    EXPECT_FALSE(IsFullScreenToggle(SDLK_F10, 0));
 }
 
 TEST(WindowKeys, TypedTextGivesItsPrintableCharacters) {
