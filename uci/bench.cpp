@@ -106,7 +106,8 @@ void RunBench() {
         SetBenchPosition(bench.Fen);
         long long before = PositionsCounted();
         double start = ClockSeconds();
-        long long count = static_cast<long long>(RunPerft(depth, false));
+        // Listed leaves: this count measures GenerateMoves calls.
+        long long count = static_cast<long long>(RunPerft(depth, false, true));
         perftSeconds += SecondsSince(start);
         generations += PositionsCounted() - before;
         leaves += count;
