@@ -12,7 +12,8 @@
 // two pieces, are made and tested as AddMove does.
 // Positions where the other king already stands attacked (set-up oddities) take the plain
 // path, since every move there "gives check"; so do kings side by side, and a side with two
-// kings.
+// kings.  The same generator also counts the moves without listing them (perft's last ply):
+// no scores then, and nothing to look at around the other king.
 #include "rules/directions.h"
 #include "rules/movegen_fast.h"
 

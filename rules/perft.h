@@ -26,8 +26,9 @@ void UnmakeGameMove(const GameMoveUndo& undo, int16_t ply);
 
 // How a count is made.  The moves of the last ply are only counted unless ListLeaves asks
 // for their lists, so that the count times GenerateMoves itself.  Stop, when given, is looked
-// at before every count below the last two plies; once it reads true the count gives up and
-// returns what it has (a part of the total, to be thrown away).
+// at after every count of the last two plies (a relaxed load, a few microseconds apart); once
+// it reads true the count gives up and returns what it has (a part of the total, to be thrown
+// away).
 struct PerftOptions {
     bool ListLeaves = false;
     const std::atomic<bool>* Stop = nullptr;
