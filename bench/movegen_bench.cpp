@@ -3,14 +3,16 @@
 //
 //   zamu-bench --benchmark_filter=Perft
 //
-// For a yardstick, time another engine's count on the same machine in the same session, e.g.
-//   printf 'position startpos\ngo perft 6\nquit\n' | stockfish
-// (119060324 sequences of six plies).
+// For a yardstick, time another engine's `go perft 6` from the start (119060324 sequences of
+// six plies) and `go perft 5` from the second position below on the same machine in the same
+// session, the two programs taking turns.  The counts with listed leaves time GenerateMoves
+// itself, as the search uses it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "platform/platform.h"
+#include "rules/fen.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "search/search.h"
@@ -88,5 +90,36 @@ void BM_PerftFromStart(benchmark::State& state) {
 }
 BENCHMARK(BM_PerftFromStart)->Arg(4)->Arg(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PerftFromStart)->Arg(6)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The position with castling on both sides, pins, en passant and promotions.
+constexpr const char* KiwipeteFen = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq - 0 1";
+
+void BM_PerftKiwipete(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    PrepareEngine();
+    FenPosition fen;
+    if (!ParseFen(SplitFenFields(KiwipeteFen), fen).empty()) {
+        state.SkipWithError("the position does not load");
+        return;
+    }
+    InstallFen(fen);
+    uint64_t total = 0;
+    for (auto _ : state) total += Perft(true, depth, 1);
+    state.counters["sequences/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PerftKiwipete)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PerftKiwipete)->Arg(5)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Perft with every last ply listed by GenerateMoves, as bench's GenerateMoves rate counts.
+void BM_PerftListedLeaves(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    PrepareEngine();
+    PerftOptions options;
+    options.ListLeaves = true;
+    uint64_t total = 0;
+    for (auto _ : state) total += Perft(true, depth, 1, options);
+    state.counters["sequences/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PerftListedLeaves)->Arg(5)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -221,4 +221,22 @@ void GenerateMoves(bool white, int16_t ply) {
     if (Pos.MoveList[ply].Count == 0) Pos.MoveList[ply].Count = InCheck(state) ? Checkmate : Stalemate;
 }
 
+int16_t CountMoves(bool white, int16_t ply) {
+    GenState state;
+    state.White = white;
+    state.Ply = ply;
+    int count = CountQuickly(state);
+    if (count < 0) {
+        Pos.MoveList[ply].Count = 0;
+        if (white) {
+            GenerateWhite(state);
+        } else {
+            GenerateBlack(state);
+        }
+        count = Pos.MoveList[ply].Count;
+    }
+    if (count == 0) return InCheck(state) ? Checkmate : Stalemate;
+    return static_cast<int16_t>(count);
+}
+
 }  // namespace zamu

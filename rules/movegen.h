@@ -29,4 +29,9 @@ void AddMove(GenState& state, Square from, Square to);
 // Its first step is PollTime (search/think.h).
 void GenerateMoves(bool white, int16_t ply);
 
+// The count GenerateMoves(white, ply) leaves in MoveList[ply] (1..MaxMoves, Stalemate or
+// Checkmate), without its time poll and, where the quick path can, without listing the
+// moves; otherwise the list of `ply` is made as GenerateMoves makes it.
+int16_t CountMoves(bool white, int16_t ply);
+
 }  // namespace zamu

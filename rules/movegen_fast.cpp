@@ -11,7 +11,9 @@
 // gives-check test.  King moves test their arrival square; castling and en passant, which move
 // two pieces, are made and tested as AddMove does.
 // Positions where the other king already stands attacked (set-up oddities) take the plain
-// path, since every move there "gives check"; so do kings side by side.
+// path, since every move there "gives check"; so do kings side by side, and a side with two
+// kings.  The same generator also counts the moves without listing them (perft's last ply):
+// no scores then, and nothing to look at around the other king.
 #include "rules/directions.h"
 #include "rules/movegen_fast.h"
 
@@ -156,8 +158,9 @@ inline void AddAnswer(Lookout& look, int sq) {
 enum class Outlook { Plain, Quiet, Evasion };
 
 // Looks along the lines from both kings.  Plain when the other king is already attacked by the
-// mover without any move, or when the two kings stand side by side.
-template <bool White>
+// mover without any move, or when the two kings stand side by side.  A count (`Counting`)
+// needs nothing of the other king: a move's legality does not depend on it.
+template <bool White, bool Counting>
 Outlook LookAround(const int8_t* board, Lookout& look) {
     constexpr int s = Side<White>::Sign;
     const int king = White ? Pos.WhiteKingSquare : Pos.BlackKingSquare;
@@ -203,6 +206,8 @@ Outlook LookAround(const int8_t* board, Lookout& look) {
         look.Answers = CellSet{};
         look.AnswerCount = 0;
     }
+    // Whether the other king stands attacked matters only to the checks a move gives.
+    if (Counting) return look.Checkers == 0 ? Outlook::Quiet : Outlook::Evasion;
 
     // The other king: its lines give the squares a slider would check from, and the own pieces
     // that stand between it and an own slider.
@@ -241,8 +246,9 @@ inline bool SliderChecks(const int8_t* board, int kind, int from, int to, int ek
 }
 
 // The generation of one side, with its king out of check or in check (`Evading`): the piece
-// on `From`, its pin and uncovering lines, the list.
-template <bool White, bool Evading>
+// on `From`, its pin and uncovering lines, the list.  With `Counting` it only counts the moves
+// it would list (scores need not be found then), and the cap is left to the caller.
+template <bool White, bool Evading, bool Counting = false>
 struct QuickGen {
     using S = Side<White>;
     static constexpr int Sign = S::Sign;
@@ -258,21 +264,30 @@ struct QuickGen {
     Lookout Look;
     int From = 0;
     int PinStep = 0;       // 0: the piece may go anywhere
-    int UncoverStep = 0;   // 0: leaving From uncovers nothing
+    int UncoverStep = 0;   // 0: leaving From uncovers nothing (always so in a count)
+    // A second king of the side (a set-up board may hold one): the plain path moves the
+    // recorded king square to it, which this generator does not follow, so it gives up.
+    bool Declined = false;
 
     QuickGen(int8_t* board, GenState& state)
         : Cells(board), State(state), Out(&Pos.MoveList[state.Ply].Moves[1]) {}
 
     void Select(int from) {
         From = from;
-        State.GenSquare = static_cast<Square>(from);
+        if (!Counting) State.GenSquare = static_cast<Square>(from);
         PinStep = Look.Pins == 0 ? 0 : StepFor(Look.PinSquare, Look.PinStep, Look.Pins, from);
-        UncoverStep = Look.Uncovers == 0 ? 0 : StepFor(Look.UncoverSquare, Look.UncoverStep, Look.Uncovers, from);
+        if (!Counting) {
+            UncoverStep = Look.Uncovers == 0 ? 0 : StepFor(Look.UncoverSquare, Look.UncoverStep, Look.Uncovers, from);
+        }
     }
 
     bool Uncovers(int to) const { return UncoverStep != 0 && Lines.Step[Look.EnemyKing][to] != UncoverStep; }
 
     void Store(int to, bool checks) {
+        if (Counting) {
+            ++Count;
+            return;
+        }
         const int captured = Cells[to];
         Keep(to, checks ? 1 : (captured < 0 ? -captured : captured));
     }
@@ -288,8 +303,13 @@ struct QuickGen {
     // What AddMove does, with the count kept here: make, check test, keep with its score, unmake.
     void MakeAndTest(int to) {
         MakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
-        if (!InCheck(State) && Count < MaxMoves) {
+        if (!InCheck(State) && (Counting || Count < MaxMoves)) {
             const int captured = State.CapturedPiece;
+            if (Counting) {
+                ++Count;
+                UnmakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
+                return;
+            }
             Keep(to, State.GivesCheck ? 1 : (captured < 0 ? -captured : captured));
         }
         UnmakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
@@ -309,6 +329,10 @@ struct QuickGen {
     // its own square by moving along it: it would have checked already, which LookAround
     // leaves to the plain path.  So the marks of the present board tell its checks.
     void Emit(int to, int kind) {
+        if (Counting) {
+            Count += Safe(to);
+            return;
+        }
         if (!Safe(to) || Count >= MaxMoves) return;
         bool checks = Uncovers(to);
         if (!checks) {
@@ -345,6 +369,10 @@ struct QuickGen {
     // A pawn checks from its own two squares.  A new queen may check along the line through
     // the square the pawn just left, which the marks of the present board do not show.
     void PawnTo(int to) {
+        if (Counting) {
+            Count += Safe(to);
+            return;
+        }
         if (!Safe(to) || Count >= MaxMoves) return;
         const int ek = Look.EnemyKing;
         bool checks = Uncovers(to);
@@ -383,11 +411,11 @@ struct QuickGen {
     // One king step; it only needs its arrival square free of attack, with the king lifted
     // off its square so that it cannot hide behind itself.
     void KingStep(int to) {
-        if (!S::MayEnter(Cells[to]) || Count >= MaxMoves) return;
+        if (!S::MayEnter(Cells[to]) || (!Counting && Count >= MaxMoves)) return;
         Cells[From] = Empty;
         const bool attacked = AttackedByEnemy<White>(Cells, to);
         Cells[From] = static_cast<int8_t>(King * Sign);
-        if (!attacked) Store(to, Uncovers(to));
+        if (!attacked) Store(to, !Counting && Uncovers(to));
     }
 
     // The steps toward the rooks record whether the king may pass over those squares.
@@ -456,6 +484,10 @@ struct QuickGen {
             const int to = Look.AnswerSquare[i];
             const int r = AnswerRank(kind, to);
             if (r < 0) continue;
+            if (Counting) {
+                Emit(to, kind);
+                continue;
+            }
             int k = found++;
             for (; k > 0 && rank[k - 1] > r; --k) {
                 rank[k] = rank[k - 1];
@@ -474,7 +506,13 @@ struct QuickGen {
             return;
         }
         switch (kind) {
-            case King: KingMoves(); break;
+            case King:
+                if (from != Look.OwnKing) {
+                    Declined = true;
+                    return;
+                }
+                KingMoves();
+                break;
             case Queen: Slides(Queen, QueenSteps); break;
             case Rook: Slides(Rook, RookSteps); break;
             case Bishop: Slides(Bishop, BishopSteps); break;
@@ -528,30 +566,38 @@ struct QuickGen {
 
 // A king in check is rarer, so its generation gets a copy of the look instead of a share in
 // the generator of the common case.
-template <bool White>
-[[gnu::noinline]] void Evade(int8_t* board, GenState& state, const Lookout& look) {
-    QuickGen<White, true> gen(board, state);
+template <bool White, bool Counting>
+[[gnu::noinline]] int Evade(int8_t* board, GenState& state, const Lookout& look) {
+    QuickGen<White, true, Counting> gen(board, state);
     gen.Look = look;
     gen.Scan();
-    gen.Finish();
+    if (gen.Declined) return -1;
+    if (!Counting) gen.Finish();
+    return gen.Count;
 }
 
-template <bool White>
-bool Generate(GenState& state) {
-    QuickGen<White, false> gen(Pos.GameBoard.data(), state);
-    const Outlook outlook = LookAround<White>(gen.Cells, gen.Look);
-    if (outlook == Outlook::Plain) return false;
-    if (outlook == Outlook::Evasion) {
-        Evade<White>(gen.Cells, state, gen.Look);
-    } else {
-        gen.Scan();
-        gen.Finish();
-    }
-    return true;
+// The number of moves listed (or counted), or -1 when the position takes the plain path.
+template <bool White, bool Counting>
+int Generate(GenState& state) {
+    QuickGen<White, false, Counting> gen(Pos.GameBoard.data(), state);
+    const Outlook outlook = LookAround<White, Counting>(gen.Cells, gen.Look);
+    if (outlook == Outlook::Plain) return -1;
+    if (outlook == Outlook::Evasion) return Evade<White, Counting>(gen.Cells, state, gen.Look);
+    gen.Scan();
+    if (gen.Declined) return -1;
+    if (!Counting) gen.Finish();
+    return gen.Count;
 }
 
 }  // namespace
 
-bool GenerateQuickly(GenState& state) { return state.White ? Generate<true>(state) : Generate<false>(state); }
+bool GenerateQuickly(GenState& state) {
+    return (state.White ? Generate<true, false>(state) : Generate<false, false>(state)) >= 0;
+}
+
+int CountQuickly(GenState& state) {
+    const int count = state.White ? Generate<true, true>(state) : Generate<false, true>(state);
+    return count > MaxMoves ? MaxMoves : count;
+}
 
 }  // namespace zamu

@@ -7,9 +7,13 @@
 namespace zamu {
 
 // Fills MoveList[state.Ply] (count starting at 0) in the generator's fixed order and returns
-// true, in check or not, when the other king is not attacked already and does not stand next
-// to the own king.  Otherwise returns false at once, having added nothing: such positions
-// take the plain path.
+// true, in check or not, when the other king is not attacked already, does not stand next
+// to the own king, and the side has one king only.  Otherwise returns false, having left the
+// count at 0 and the board as it was: such positions take the plain path.
 bool GenerateQuickly(GenState& state);
+
+// The number of moves GenerateQuickly would list (at most MaxMoves; 0 when there is none),
+// found without listing them, or -1 where it would return false.  The list is not touched.
+int CountQuickly(GenState& state);
 
 }  // namespace zamu

@@ -1,6 +1,8 @@
 // Played-game moves that can be taken back, and the count of legal move sequences built on them.
 #include "rules/perft.h"
 
+#include <algorithm>
+
 #include "rules/movegen.h"
 
 namespace zamu {
@@ -108,21 +110,46 @@ void UnmakeGameMove(const GameMoveUndo& undo, int16_t ply) {
     RestoreFlags(undo.OldFlags);
 }
 
-uint64_t Perft(bool white, int depth, int16_t ply) {
-    if (depth <= 0) return 1;
-    if (ply < 1 || ply + depth - 1 >= PlyEntries) return 0;   // deeper than the per-ply tables
+namespace {
+
+// The recursion, with the way the last ply is found fixed at compile time; depth is 2 or more.
+template <bool ListLeaves>
+uint64_t CountBelow(bool white, int depth, int16_t ply, const std::atomic<bool>* stop) {
     GenerateMoves(white, ply);
     const PlyMoveList& list = Pos.MoveList[ply];
-    if (list.Count <= 0) return 0;
-    if (depth == 1) return static_cast<uint64_t>(list.Count);   // every listed move is legal
+    const int count = list.Count;
+    if (count <= 0) return 0;
+    const auto next = static_cast<int16_t>(ply + 1);
     uint64_t total = 0;
     GameMoveUndo undo;
-    for (int i = 1; i <= list.Count; ++i) {
+    for (int i = 1; i <= count; ++i) {
         MakeGameMove(list.Moves[i].From, list.Moves[i].To, ply, undo);
-        total += Perft(!white, depth - 1, static_cast<int16_t>(ply + 1));
+        if (depth > 2) {
+            total += CountBelow<ListLeaves>(!white, depth - 1, next, stop);
+        } else if (ListLeaves) {
+            GenerateMoves(!white, next);
+            total += static_cast<uint64_t>(std::max<int>(Pos.MoveList[next].Count, 0));
+        } else {
+            total += static_cast<uint64_t>(std::max<int>(CountMoves(!white, next), 0));
+        }
         UnmakeGameMove(undo, ply);
+        if (depth > 2 && stop != nullptr && stop->load(std::memory_order_relaxed)) break;
     }
     return total;
+}
+
+}  // namespace
+
+uint64_t Perft(bool white, int depth, int16_t ply, const PerftOptions& options) {
+    if (depth <= 0) return 1;
+    if (ply < 1 || ply + depth - 1 >= PlyEntries) return 0;   // deeper than the per-ply tables
+    if (depth == 1) {
+        // Every listed move is legal, so the count is the answer.
+        GenerateMoves(white, ply);
+        return static_cast<uint64_t>(std::max<int>(Pos.MoveList[ply].Count, 0));
+    }
+    return options.ListLeaves ? CountBelow<true>(white, depth, ply, options.Stop)
+                              : CountBelow<false>(white, depth, ply, options.Stop);
 }
 
 }  // namespace zamu

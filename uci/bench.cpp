@@ -138,7 +138,8 @@ void RunBench() {
         Srch.NodeCount = 0;
         Srch.NodeBatch = 0;
         start = ClockSeconds();
-        const long long count = static_cast<long long>(RunPerft(perftDepth, false));
+        // Listed leaves: this count measures GenerateMoves calls.
+        const long long count = static_cast<long long>(RunPerft(perftDepth, false, true));
         const double perft = SecondsSince(start);
         perftSeconds += perft;
         generations += PositionsCounted();

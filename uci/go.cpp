@@ -224,7 +224,7 @@ void CommandGo(const std::vector<std::string>& tokens) {
     GoLimits limits = ParseGo(tokens);
     if (limits.Perft >= 0) {
         int cap = Uci.Caps.MaxPerftDepth > 0 ? Uci.Caps.MaxPerftDepth : MaxPerftDepth;
-        BeginBusy(Work::Count);
+        BeginBusy(Work::Perft);
         RunPerft(std::min(limits.Perft, cap));
     } else {
         BeginBusy(Work::Search);

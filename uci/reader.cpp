@@ -19,6 +19,7 @@ std::string FirstWord(const std::string& line) {
 void StopWork(bool stopCommand) {
     if (Uci.Busy == Work::Search) Srch.ExternalStop = true;
     if (Uci.Busy == Work::Count && stopCommand) Uci.CountStop = true;
+    if (Uci.Busy == Work::Perft) Uci.CountStop = true;   // quit and the end of input come after
     Uci.QueueChanged.notify_all();
 }
 
@@ -27,7 +28,7 @@ void StopWork(bool stopCommand) {
 void BeginBusy(Work kind) {
     std::lock_guard<std::mutex> lock(Uci.QueueMutex);
     Uci.Busy = kind;
-    Uci.CountStop = false;
+    Uci.CountStop = kind == Work::Perft && Uci.InputEnded;
     Srch.ExternalStop = kind == Work::Search && Uci.InputEnded;
     // Lines that arrived before the work started but belong to it.
     while (!Uci.Pending.empty()) {
@@ -52,6 +53,8 @@ void EndBusy() {
 }
 
 bool CountStopped() { return Uci.CountStop.load(); }
+
+const std::atomic<bool>& CountStopFlag() { return Uci.CountStop; }
 
 void WaitForStop() {
     std::unique_lock<std::mutex> lock(Uci.QueueMutex);

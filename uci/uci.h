@@ -94,7 +94,7 @@ struct UciSearch {
     std::string LastReported;             // the move of the last info line
 };
 
-enum class Work { None, Search, Count };
+enum class Work { None, Search, Count, Perft };
 
 struct UciState {
     UciOptions Options;
@@ -102,9 +102,10 @@ struct UciState {
     UciCaps Caps;
     UciSearch Current;
 
-    // Commands from the reader thread.  Busy tells what runs on the main thread: stop and quit
-    // end a search at once (Srch.ExternalStop); a count (perft, bench) is ended by stop alone
-    // (CountStop), so that a script's quit or end of input does not cut it short.
+    // Commands from the reader thread.  Busy tells what runs on the main thread: stop, quit and
+    // the end of input end a search at once (Srch.ExternalStop) and a perft (CountStop); the
+    // bench is ended by stop alone (CountStop), so that a script's quit or end of input does
+    // not cut its fixed work short.
     std::mutex QueueMutex;
     std::condition_variable QueueChanged;
     std::deque<std::string> Pending;
@@ -145,8 +146,9 @@ void CommandPosition(const std::vector<std::string>& tokens);
 void CommandGo(const std::vector<std::string>& tokens);
 void RunBench();
 // Divide: one line per legal root move, then the total (only the total with report off).
-// Returns the total, 0 when stopped.
-uint64_t RunPerft(int depth, bool report = true);
+// Returns the total, 0 when stopped.  The last ply's moves are counted, or with listLeaves
+// listed by GenerateMoves, as the bench's measure of the generator wants.
+uint64_t RunPerft(int depth, bool report = true, bool listLeaves = false);
 
 std::vector<std::string> SplitTokens(const std::string& line);
 // Parses GoLimits; unknown words and bad numbers are reported and skipped.
@@ -166,6 +168,8 @@ void BeginBusy(Work kind);
 void EndBusy();
 // A perft or bench has been told to stop.
 bool CountStopped();
+// The flag behind CountStopped, for a count to look at as it runs.
+const std::atomic<bool>& CountStopFlag();
 // After `go infinite` the best move is sent only once stop or quit has come.
 void WaitForStop();
 

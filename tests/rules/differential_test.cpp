@@ -105,19 +105,40 @@ class RulesDifferential : public ::testing::Test {
 protected:
     void SetUp() override { testing::InstallFakeBackend(); }
 
-    // Generates `white`'s moves at `ply` with both generators and compares them.
+    // Generates `white`'s moves at `ply` with both generators and compares them, and the count
+    // without the list.  Each starts from the same king squares and must leave the same ones
+    // (a board with two kings of a colour moves the recorded square in the plain rules).
     void Compare(bool white, int16_t ply) {
         const Board board = Pos.GameBoard;
+        const Square whiteKing = Pos.WhiteKingSquare, blackKing = Pos.BlackKingSquare;
         reference::GenerateMoves(white, ply);
         const PlyMoveList expected = Pos.MoveList[ply];
+        const Square expectedKings[2] = {Pos.WhiteKingSquare, Pos.BlackKingSquare};
         ASSERT_EQ(Pos.GameBoard, board);
+
+        Pos.WhiteKingSquare = whiteKing;
+        Pos.BlackKingSquare = blackKing;
+        const int16_t counted = CountMoves(white, ply);
+        ASSERT_EQ(Pos.GameBoard, board) << testing::PlacementText();
+        EXPECT_EQ(counted, expected.Count) << (white ? "white" : "black") << " to move in "
+                                           << testing::PlacementText() << "\nexpected " << ListText(expected);
+        EXPECT_EQ(Pos.WhiteKingSquare, expectedKings[0]) << "after the count in " << testing::PlacementText();
+        EXPECT_EQ(Pos.BlackKingSquare, expectedKings[1]) << "after the count in " << testing::PlacementText();
+
+        Pos.WhiteKingSquare = whiteKing;
+        Pos.BlackKingSquare = blackKing;
         GenerateMoves(white, ply);
         ASSERT_EQ(Pos.GameBoard, board) << testing::PlacementText();
         const PlyMoveList& actual = Pos.MoveList[ply];
         ASSERT_TRUE(SameList(actual, expected))
             << (white ? "white" : "black") << " to move in " << testing::PlacementText() << " target "
             << Pos.EnPassantTarget[ply] << "\nexpected " << ListText(expected) << "\nactual   " << ListText(actual);
+        ASSERT_EQ(Pos.WhiteKingSquare, expectedKings[0]) << testing::PlacementText();
+        ASSERT_EQ(Pos.BlackKingSquare, expectedKings[1]) << testing::PlacementText();
         Tally(white, actual);
+        // The board as the caller had it, with its own king squares.
+        Pos.WhiteKingSquare = whiteKing;
+        Pos.BlackKingSquare = blackKing;
     }
 
     void Tally(bool white, const PlyMoveList& list) {
@@ -402,6 +423,46 @@ TEST_F(RulesDifferential, RandomSetUpBoards) {
     }
     EXPECT_GT(seen.EnPassants, 200);
     EXPECT_GT(seen.InCheck, 500);
+}
+
+// Set-up boards may hold two kings of a colour.  The plain rules then move the recorded king
+// square to whichever king moved last, so every generation must follow them.
+TEST_F(RulesDifferential, SetUpBoardsWithTwoKingsOfAColour) {
+    const int8_t pieces[] = {Queen, Rook, Bishop, Knight, Pawn, Pawn};
+    int twoOwnKings = 0, twoEnemyKings = 0;
+    for (int trial = 0; trial < 4000; ++trial) {
+        ASSERT_TRUE(testing::LoadUncheckedFen("8/8/8/8/8/8/8/8 w - -"));
+        const bool white = random() % 2 == 0;
+        for (int i = 2 + random() % 16; i > 0; --i) {
+            const int8_t piece = pieces[random() % 6];
+            Pos.GameBoard[RandomSquare()] = static_cast<int8_t>(random() % 2 ? piece : -piece);
+        }
+        const bool home = random() % 2 == 0;   // the recorded kings on their castling squares
+        Pos.WhiteKingSquare = home ? 26 : RandomSquare();
+        Pos.GameBoard[Pos.WhiteKingSquare] = King;
+        do {
+            Pos.BlackKingSquare = home ? 96 : RandomSquare();
+        } while (Pos.BlackKingSquare == Pos.WhiteKingSquare);
+        Pos.GameBoard[Pos.BlackKingSquare] = -King;
+        if (home) {
+            for (Square sq : {22, 29}) if (random() % 2) Pos.GameBoard[sq] = Rook;
+            for (Square sq : {92, 99}) if (random() % 2) Pos.GameBoard[sq] = -Rook;
+        }
+        // One or two more kings, of either colour, anywhere but on the recorded ones.
+        for (int extra = 1 + random() % 2; extra > 0; --extra) {
+            const Square sq = random() % 4 == 0 ? (random() % 2 ? 26 : 96) : RandomSquare();
+            if (sq == Pos.WhiteKingSquare || sq == Pos.BlackKingSquare) continue;
+            const bool own = random() % 2 == 0;
+            Pos.GameBoard[sq] = static_cast<int8_t>((own == white) ? King : -King);
+            (own ? twoOwnKings : twoEnemyKings) += 1;
+        }
+        const int16_t ply = static_cast<int16_t>(1 + trial % MaxPly);
+        Pos.EnPassantTarget[ply] = 0;
+        Compare(white, ply);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(twoOwnKings, 1000);
+    EXPECT_GT(twoEnemyKings, 1000);
 }
 
 // Lists at the 250 cap: a board of 34 queens with 263 legal moves, thinned out, with an enemy

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <iterator>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -60,6 +62,33 @@ TEST_P(RulesPerft, MatchesPublishedCount) {
     const Board before = Pos.GameBoard;
     EXPECT_EQ(Perft(Pos.SideToMove, c.Depth, 1), c.Count);
     EXPECT_EQ(Pos.GameBoard, before) << "the count must leave the board as it found it";
+    if (c.Depth <= 4) {   // the last ply listed by GenerateMoves instead of counted
+        PerftOptions listed;
+        listed.ListLeaves = true;
+        EXPECT_EQ(Perft(Pos.SideToMove, c.Depth, 1, listed), c.Count);
+    }
+}
+
+// A count told to stop gives up at once and leaves the position, the flags and the en-passant
+// targets as it found them.
+TEST(RulesPerftStop, StoppedCountLeavesThePositionAsFound) {
+    testing::InstallFakeBackend();
+    ASSERT_TRUE(testing::LoadFen("r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -"));
+    const Board board = Pos.GameBoard;
+    const Square whiteKing = Pos.WhiteKingSquare, blackKing = Pos.BlackKingSquare;
+    const bool blackKingMoved = Pos.BlackKingMoved, whiteKingMoved = Pos.WhiteKingMoved;
+    int16_t targets[PlyEntries];
+    std::copy(std::begin(Pos.EnPassantTarget), std::end(Pos.EnPassantTarget), targets);
+    const std::atomic<bool> stop{true};
+    PerftOptions options;
+    options.Stop = &stop;
+    EXPECT_LT(Perft(true, 40, 1, options), uint64_t{1} << 20) << "a stopped count ends at once";
+    EXPECT_EQ(Pos.GameBoard, board);
+    EXPECT_EQ(Pos.WhiteKingSquare, whiteKing);
+    EXPECT_EQ(Pos.BlackKingSquare, blackKing);
+    EXPECT_EQ(Pos.BlackKingMoved, blackKingMoved);
+    EXPECT_EQ(Pos.WhiteKingMoved, whiteKingMoved);
+    EXPECT_TRUE(std::equal(std::begin(targets), std::end(targets), std::begin(Pos.EnPassantTarget)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Published, RulesPerft, ::testing::ValuesIn(PerftCases),

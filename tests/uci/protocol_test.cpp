@@ -340,11 +340,46 @@ TEST_F(UciThreaded, EndOfInputEndsLikeQuit) {
     EXPECT_TRUE(StartsWith(lines.back(), "bestmove "));
 }
 
-// A perft is not cut short by the end of a script, only by stop.
-TEST_F(UciThreaded, EndOfInputLetsAPerftFinish) {
+// A perft far too deep to finish is ended by stop, quit or the end of input, with no total and
+// with isready answered while it runs.
+TEST_F(UciThreaded, PerftEndsOnStopQuitAndEndOfInput) {
+    enum class Ending { Stop, Quit, EndOfInput };
+    for (Ending ending : {Ending::Stop, Ending::Quit, Ending::EndOfInput}) {
+        SCOPED_TRACE(static_cast<int>(ending));
+        ResetUciState();
+        Uci.Capture = &output;
+        output.clear();
+        StartLoop();
+        SubmitLine("position startpos");
+        SubmitLine("go perft 20");
+        SubmitLine("isready");
+        ASSERT_TRUE(WaitFor("readyok")) << "isready is answered while the perft runs";
+        if (ending == Ending::Stop) {
+            SubmitLine("stop");
+            ASSERT_TRUE(WaitFor("info string perft stopped"));
+            SubmitLine("isready");
+            SubmitLine("quit");
+        } else if (ending == Ending::Quit) {
+            SubmitLine("quit");
+        } else {
+            EndOfInput();
+        }
+        std::vector<std::string> lines = Finish();
+        EXPECT_EQ(CountStartingWith(lines, "info string perft stopped"), 1);
+        EXPECT_EQ(CountStartingWith(lines, "Nodes searched"), 0) << "a stopped count has no total";
+        EXPECT_EQ(CountStartingWith(lines, "readyok"), ending == Ending::Stop ? 2 : 1);
+    }
+}
+
+// A stopped perft leaves the position as it was: the next count is whole.
+TEST_F(UciThreaded, PerftAfterAStoppedOneCountsInFull) {
     StartLoop();
+    SubmitLine("go perft 20");
+    SubmitLine("stop");
+    ASSERT_TRUE(WaitFor("info string perft stopped"));
     SubmitLine("go perft 3");
-    EndOfInput();
+    ASSERT_TRUE(WaitFor("Nodes searched: "));
+    SubmitLine("quit");
     std::vector<std::string> lines = Finish();
     EXPECT_EQ(lines.back(), "Nodes searched: 8902");
 }

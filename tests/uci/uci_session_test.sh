@@ -96,6 +96,16 @@ expect "Nodes searched: " 240
 [ "${#LINES[@]}" -eq 22 ] || fail "perft 5 divide has ${#LINES[@]} lines, not 20 + 2"
 [ "${LINES[-2]}" = "" ] || fail "no empty line before the total"
 [[ "${LINES[0]}" =~ ^[a-h][1-8][a-h][1-8]:\ [0-9]+$ ]] || fail "divide line: '${LINES[0]}'"
+# A count that would never end: isready is answered during it, stop ends it without a total.
+send "go perft 30"
+send "isready"
+expect "readyok" 10
+send "stop"
+expect "info string perft stopped" 10
+[[ "${LINES[*]}" != *"Nodes searched"* ]] || fail "a stopped perft gave a total"
+send "go perft 2"
+expect "Nodes searched: " 10
+[ "${LINES[-1]}" = "Nodes searched: 400" ] || fail "perft 2 after a stopped one: '${LINES[-1]}'"
 
 # ---- searches -----------------------------------------------------------------------------
 send "position startpos moves e2e4 e7e5 g1f3"
@@ -145,6 +155,10 @@ printf 'uci\nisready\n' | "$UCI" > "$WORK/out" 2> "$WORK/err" || fail "exit code
 grep -qx "readyok" "$WORK/out" || fail "no readyok before the end of input"
 "$UCI" < /dev/null > "$WORK/out" 2> "$WORK/err" || fail "exit code $? on empty input"
 [ ! -s "$WORK/out" ] || fail "output on empty input: $(head -3 "$WORK/out")"
+for ending in 'go perft 20\n' 'go perft 100\nquit\n'; do
+    printf "$ending" | timeout 10 "$UCI" > "$WORK/out" 2> "$WORK/err" || fail "exit code $? after '$ending'"
+    grep -qx "info string perft stopped" "$WORK/out" || fail "'$ending': $(head -3 "$WORK/out")"
+done
 RANDOM=7
 for ((i = 0; i < 4000; i++)); do printf "\\$(printf '%03o' $((RANDOM % 256)))"; done > "$WORK/garbage"
 timeout 60 "$UCI" < "$WORK/garbage" > "$WORK/out" 2> "$WORK/err" || fail "exit code $? on binary garbage"
