@@ -13,12 +13,15 @@ namespace zamu {
 void TextFileCreate(TextFile& file, const std::string& name) {
     TextFileClose(file);
     file.Handle = std::fopen(name.c_str(), "wb");
+    file.Name = name;
+    if (file.Handle && HasBackend()) Platform().FileWritten(name);
 }
 
 void TextFileWrite(TextFile& file, const std::string& text) {
     if (!file.Handle) return;
     std::fwrite(text.data(), 1, text.size(), file.Handle);
     std::fflush(file.Handle);
+    if (HasBackend()) Platform().FileWritten(file.Name);
 }
 
 void TextFileEndLine(TextFile& file) { TextFileWrite(file, "\r\n"); }
