@@ -49,4 +49,11 @@ int PagePicturePixel(double offset, double cssExtent, int pictureExtent) {
     return pixel < pictureExtent ? pixel : pictureExtent - 1;
 }
 
+int PageClickCode(double x, double y, double width, double height) {
+    const int pictureX = PagePicturePixel(x, width, ScreenWidth);
+    const int pictureY = PagePicturePixel(y, height, ScreenHeight);
+    if (pictureX < 0 || pictureY < 0) return -1;
+    return TranslateClick(pictureX, pictureY);
+}
+
 }  // namespace zamu

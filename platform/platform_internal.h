@@ -125,5 +125,8 @@ std::vector<int> PageKeyCodes(const std::string& key, int modifiers);
 // from the canvas's left (top) edge, over the canvas's CSS width (height) and the picture's.
 // -1 outside the picture.
 int PagePicturePixel(double offset, double cssExtent, int pictureExtent);
+// A left click at (x, y) CSS pixels on a canvas of width x height CSS pixels: TranslateClick of
+// the picture pixel under it (-1: dropped).
+int PageClickCode(double x, double y, double width, double height);
 
 }  // namespace zamu

@@ -140,10 +140,7 @@ public:
 
     // A left click, translated now by what the program's current wait says it means.
     bool TakeClick(double cssX, double cssY, double cssWidth, double cssHeight) {
-        const int x = PagePicturePixel(cssX, cssWidth, ScreenWidth);
-        const int y = PagePicturePixel(cssY, cssHeight, ScreenHeight);
-        if (x < 0 || y < 0) return false;
-        const int code = TranslateClick(x, y);
+        const int code = PageClickCode(cssX, cssY, cssWidth, cssHeight);
         if (code < 0) return false;
         if (Keys.size() < KeyBufferLimit) Keys.push_back(code);
         return true;

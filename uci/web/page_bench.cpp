@@ -5,10 +5,13 @@
 #include "platform/platform.h"
 #include "uci/uci.h"
 
+// The page may run it several times (?bench=N); the engine starts at the first.
 extern "C" EMSCRIPTEN_KEEPALIVE int zamu_page_bench() {
-    zamu::SetBackend(zamu::MakeWindowBackend(zamu::ProgramOptions));
-    zamu::InitGraph();
-    zamu::StartEngine();
+    if (!zamu::HasBackend()) {
+        zamu::SetBackend(zamu::MakeWindowBackend(zamu::ProgramOptions));
+        zamu::InitGraph();
+        zamu::StartEngine();
+    }
     zamu::RunBench();
     return 0;
 }
