@@ -53,7 +53,10 @@ fi
 NATIVE="$WORK/native"
 mkdir -p "$NATIVE"
 CLICKS=0
-grep -rqs 'SetClickMeaning(' "$SOURCE/control" && CLICKS=1
+if grep -rqs 'ClickMeaning::MoveEntry' "$SOURCE/control"; then
+    printf '\n{click e2}' | "$BUILD/zamu" --headless > /dev/null 2>&1
+    [ $? -ne 2 ] && CLICKS=1     # 2: a bad key script, so no {click} tokens yet
+fi
 GAME='games.txt
 {busy}xg{shot board.png}e2e4{shot reply.png}'
 [ "$CLICKS" = 1 ] && GAME="$GAME"'{click d2}{click d4}{shot reply2.png}'
