@@ -54,7 +54,7 @@ NATIVE="$WORK/native"
 mkdir -p "$NATIVE"
 CLICKS=0
 if grep -rqs 'ClickMeaning::MoveEntry' "$SOURCE/control"; then
-    printf '\n{click e2}' | "$BUILD/zamu" --headless > /dev/null 2>&1
+    printf '\n{busy}x{click e2}' | timeout 20 "$BUILD/zamu" --headless > /dev/null 2>&1
     [ $? -ne 2 ] && CLICKS=1     # 2: a bad key script, so no {click} tokens yet
 fi
 GAME='games.txt
