@@ -1,7 +1,7 @@
 # The game in a browser: `emcmake cmake -S . -B build-web` (make web).  Only the zamu program,
-# with the web page's backend in place of the SDL2 window (every platform/window_*.cpp) and the PNG writer, and the engine's
-# bench for the page's ?bench.  Nothing is looked up or downloaded: no SDL2, libpng or test
-# libraries, and none of emscripten's own ports.
+# with the web page's backend in place of the SDL2 window (every platform/window_*.cpp) and the
+# PNG writer, and the engine's bench for the page's ?bench.  Nothing is looked up or downloaded:
+# no SDL2, libpng or test libraries, and none of emscripten's own ports.
 file(GLOB ZAMU_WEB_SOURCES CONFIGURE_DEPENDS
   control/*.cpp display/*.cpp rules/*.cpp search/*.cpp book/*.cpp platform/*.cpp uci/*.cpp)
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/platform/(window_[^/]*|png_writer)\\.cpp$")
