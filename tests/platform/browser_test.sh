@@ -63,6 +63,9 @@ GAME='games.txt
 GAME="$GAME"'exit'
 (cd "$NATIVE" && printf '%s' "$GAME" | "$BUILD/zamu" --headless --seed 7 > out 2> err) ||
     { cat "$NATIVE/err"; fail "the native run of the scripted game"; }
+# The level set to 5 seconds and the book off, for the think.
+(cd "$NATIVE" && printf '\n{busy}xg/+++++book{shot level5.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
+[ -f "$NATIVE/level5.png" ] || fail "the native run to the 5-second level"
 "$BUILD/zamu-uci" bench > "$NATIVE/bench" || fail "the native bench"
 
 # A static server on a free port.

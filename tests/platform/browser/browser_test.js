@@ -170,11 +170,12 @@ async function recordKeptAcrossVisits(browser) {
 async function responsiveWhileThinking(browser) {
   const page = await openPage(browser, "?seed=" + seed);
   await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >"));
-  await page.type("#console-input", "");
   await page.keyboard.press("Enter");
-  await sleep(200);
-  await pressKeys(page, "xg/+++++book");    // level 5 seconds, book off
-  await sleep(300);
+  await pressKeys(page, "xg");
+  // Keys typed ahead of the move prompt are dropped there, as on the PC.
+  await expectPicture(page, "board.png", "the think's game starts at the move prompt");
+  await pressKeys(page, "/+++++book");
+  await expectPicture(page, "level5.png", "level 5 seconds and the book off, as natively");
   await page.evaluate(() => {
     window.ticks = [];
     window.presentsBefore = Module.page.presents;
