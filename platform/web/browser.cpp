@@ -32,8 +32,8 @@ namespace zamu {
 
 namespace {
 
-constexpr double YieldIntervalMs = 25;       // the page never waits longer for the program
-constexpr double BusyPresentMs = 100;        // while the program is busy the picture follows 10 times a second
+constexpr double YieldIntervalMs = 40;       // the page never waits longer for the program
+constexpr double BusyPresentMs = 200;        // while the program is busy the picture follows 5 times a second
 constexpr int IdleWaitMs = 1000;             // a wait with nothing to do sleeps this long at most
 constexpr double DayMs = 86400000.0;
 constexpr size_t KeyBufferLimit = 64;        // codes; further keys are dropped as a full PC buffer drops them

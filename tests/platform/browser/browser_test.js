@@ -189,7 +189,7 @@ async function responsiveWhileThinking(browser) {
   });
   let longest = 0;
   for (let i = 1; i < ticks.length; ++i) longest = Math.max(longest, ticks[i] - ticks[i - 1]);
-  check(ticks.length > 90 && longest < 250,
+  check(ticks.length > 60 && longest < 250,
         "a page timer keeps firing while the computer thinks (" + ticks.length + " ticks, longest gap " +
         Math.round(longest) + " ms)");
   check(presents > 10, "the positions count is drawn while the computer thinks (" + presents + " pictures)");
