@@ -214,7 +214,7 @@ async function bench(browser) {
     headless: true,
     userDataDir: process.env.ZAMU_PROFILE,
     args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update",
-           "--disable-sync"].concat(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
+           "--disable-sync", "--disable-dev-shm-usage"].concat(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
   });
   try {
     await playScriptedGame(browser);
