@@ -5,14 +5,25 @@
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev \
             desktop-file-utils man-db groff-base dpkg-dev xvfb xdotool
+# The browser build and its test: Debian's emscripten and the system chromium (npm is needed too;
+# it comes with Node.js, which emscripten depends on).
+WEB_PACKAGES := emscripten chromium
 JOBS     ?= $(shell nproc 2>/dev/null || echo 2)
 SUDO     := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: run test deps configure build build-game build-asan clean install uninstall deb
+.PHONY: run test deps web-deps install-packages configure build build-game build-asan web serve \
+        clean install uninstall deb
 
 deps:
+	@$(MAKE) --no-print-directory install-packages INSTALL="$(PACKAGES)"
+
+web-deps: deps
+	@$(MAKE) --no-print-directory install-packages INSTALL="$(WEB_PACKAGES)"
+	@command -v npm >/dev/null || $(MAKE) --no-print-directory install-packages INSTALL=npm
+
+install-packages:
 	@missing=""; \
-	for p in $(PACKAGES); do \
+	for p in $(INSTALL); do \
 	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -39,7 +50,16 @@ build-asan: deps
 run: build-game
 	./build/zamu
 
-test: build build-asan
+# emcc runs Node.js scripts that need Debian's JavaScript modules (acorn) when the Node.js in
+# use is not Debian's own.
+web: web-deps
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
+
+serve: web
+	python3 -m http.server --bind 127.0.0.1 8080 -d build-web
+
+test: build build-asan web
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
@@ -48,7 +68,7 @@ test: build build-asan
 	  build-asan/fuzz-corpus tests/uci/fuzz_corpus
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-web
 
 # ---- Installing: the files below, under $(DESTDIR)$(PREFIX) ----
 PREFIX  ?= /usr/local

@@ -19,6 +19,11 @@ namespace {
 
 std::string Reason() { return std::strerror(errno); }
 
+// The backend hears of every change with the bytes already on disk (the page keeps a copy).
+void NoteWritten(const TextFile& file) {
+    if (HasBackend()) Platform().FileWritten(file.Name);
+}
+
 bool Fail(TextFile& file) {
     file.Failure = Reason();
     return false;
@@ -27,9 +32,12 @@ bool Fail(TextFile& file) {
 bool Open(TextFile& file, const std::string& name, const char* mode) {
     TextFileClose(file);
     file.Failure.clear();
+    file.Name = name;
     errno = 0;
     file.Handle = std::fopen(name.c_str(), mode);
-    return file.Handle ? true : Fail(file);
+    if (!file.Handle) return Fail(file);
+    NoteWritten(file);
+    return true;
 }
 
 }  // namespace
@@ -44,6 +52,7 @@ bool TextFileWrite(TextFile& file, const std::string& text) {
     const size_t written = std::fwrite(text.data(), 1, text.size(), file.Handle);
     // A full disk shows only when the buffer goes out.
     if (std::fflush(file.Handle) != 0 || written != text.size()) return Fail(file);
+    NoteWritten(file);
     return true;
 }
 
@@ -66,6 +75,7 @@ bool TextFileTruncate(TextFile& file, long size) {
         std::fseek(file.Handle, 0, SEEK_END) != 0) {
         return Fail(file);
     }
+    NoteWritten(file);
     return true;
 }
 

@@ -3,7 +3,8 @@
 // Everything above platform/ draws, reads keys, beeps, reads the clock, draws random numbers,
 // writes files and talks to the printer only through the functions declared here.  Two
 // backends implement the devices: a window (SDL2) and a headless one driven by a key script.
-// Tests install a fake backend of their own (tests/support/fake_backend.h).
+// Tests install a fake backend of their own (tests/support/fake_backend.h).  In the browser
+// build a third backend, the web page (platform/web/), takes the window's place.
 #pragma once
 
 #include <cstdint>
@@ -151,6 +152,10 @@ public:
     // The title screen counts as a wait for the end of a headless key script: with no key
     // waiting and none left, the headless backend ends the program there (exit code 3).
     virtual void EndIfKeysExhausted() {}
+
+    // A text file has been written to (and flushed): the page keeps a copy in the browser's
+    // storage; the other backends have nothing to do.
+    virtual void FileWritten(const std::string& /*name*/) {}
 };
 
 // Mouse.  A left click reaches the program through the key stream of its backend, translated
@@ -273,6 +278,7 @@ int Random(int n);                       // uniform 0..n-1
 struct TextFile {
     std::FILE* Handle = nullptr;
     std::string Failure;         // why the last open, write or truncation failed ("" = none)
+    std::string Name;           // as given when it was opened
 };
 // Each returns false on failure, with the reason in file.Failure (a failed write leaves the
 // file open; the caller decides whether to go on).

@@ -129,4 +129,17 @@ std::vector<int> WindowKeyCodes(int32_t sdlKeycode, uint16_t sdlModifiers);
 // The codes of typed text (UTF-8): the printable ASCII characters; others are dropped.
 std::vector<int> WindowTextCodes(const char* utf8);
 
+// The web page's keys (platform/web/): a key as the browser names it (KeyboardEvent.key) in the
+// window's codes; empty for keys the game does not take, and for every key held with Ctrl, Alt
+// or Meta (those belong to the browser).
+constexpr int PageCtrl = 1, PageAlt = 2, PageMeta = 4;
+std::vector<int> PageKeyCodes(const std::string& key, int modifiers);
+// The picture pixel under a point of the canvas as the page lays it out: offset in CSS pixels
+// from the canvas's left (top) edge, over the canvas's CSS width (height) and the picture's.
+// -1 outside the picture.
+int PagePicturePixel(double offset, double cssExtent, int pictureExtent);
+// A left click at (x, y) CSS pixels on a canvas of width x height CSS pixels: TranslateClick of
+// the picture pixel under it (-1: dropped).
+int PageClickCode(double x, double y, double width, double height);
+
 }  // namespace zamu

@@ -234,6 +234,33 @@ TEST_F(FileTest, TextFilesEndLinesWithCrLfAndAreOnDiskAfterEveryWrite) {
     EXPECT_EQ(file.Handle, nullptr);
 }
 
+// The web page keeps a copy of the record in the browser's storage each time it hears of a
+// write, so the backend must hear of every write, by name, with the bytes already on disk.
+class FileWatchingBackend : public testing::FakeBackend {
+public:
+    std::vector<std::pair<std::string, std::string>> Seen;   // name, contents at that moment
+    void FileWritten(const std::string& name) override { Seen.emplace_back(name, FileText(name)); }
+};
+
+TEST_F(FileTest, TheBackendHearsOfEveryWriteWithTheBytesOnDisk) {
+    auto backend = std::make_unique<FileWatchingBackend>();
+    FileWatchingBackend& watcher = *backend;
+    SetBackend(std::move(backend));
+    const std::string path = TempPath("watched.txt");
+    TextFile file;
+    TextFileCreate(file, path);
+    TextFileWrite(file, "1. e2-e4");
+    TextFileEndLine(file);
+    TextFileClose(file);
+    TextFile missing;
+    TextFileCreate(missing, "/nonexistent-folder-zamu/record.txt");   // nothing to hear of
+    TextFileWrite(missing, "text");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {path, ""}, {path, "1. e2-e4"}, {path, "1. e2-e4\r\n"}};
+    EXPECT_EQ(watcher.Seen, expected);
+    testing::InstallFakeBackend();
+}
+
 TEST_F(FileTest, AFileThatCannotBeCreatedStaysClosedAndTakesWritesSilently) {
     TextFile file;
     TextFileCreate(file, "/nonexistent-folder-zamu/record.pgn");

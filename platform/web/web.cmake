@@ -1,0 +1,39 @@
+# The game in a browser: `emcmake cmake -S . -B build-web` (make web).  Only the zamu program,
+# with the web page's backend in place of the SDL2 window (every platform/window_*.cpp) and the
+# PNG writer, and the engine's bench for the page's ?bench.  Nothing is looked up or downloaded:
+# no SDL2, libpng or test libraries, and none of emscripten's own ports.
+file(GLOB ZAMU_WEB_SOURCES CONFIGURE_DEPENDS
+  control/*.cpp display/*.cpp rules/*.cpp search/*.cpp book/*.cpp platform/*.cpp uci/*.cpp)
+list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/platform/(window_[^/]*|png_writer)\\.cpp$")
+list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/uci/(main|fuzz_[^/]*)\\.cpp$")
+list(APPEND ZAMU_WEB_SOURCES platform/web/browser.cpp uci/web/page_bench.cpp)
+
+set(ZAMU_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/browser_library.js)
+set(ZAMU_WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/web/index.html)
+
+add_executable(zamu ${ZAMU_WEB_SOURCES})
+set_target_properties(zamu PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRARY})
+target_include_directories(zamu PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+# Link-time optimisation lets the engine's hot functions inline across files: the search runs
+# about 1.7 times as fast as without it.
+target_compile_options(zamu PRIVATE -O3 -flto)
+# Asyncify only unwinds at the page's two waits; the stack it saves holds the deepest search.
+# Exceptions are not caught in the browser build: nothing there requests a quit (UserQuit) and
+# no key script can end (ScriptEnded), and catching costs the search much of its speed.
+target_link_options(zamu PRIVATE
+  -O3 -flto
+  --js-library ${ZAMU_WEB_LIBRARY}
+  "SHELL:-s ASYNCIFY=1"
+  "SHELL:-s ASYNCIFY_IMPORTS=[zamu_page_wait,zamu_page_yield]"
+  "SHELL:-s ASYNCIFY_STACK_SIZE=1048576"
+  "SHELL:-s ENVIRONMENT=web"
+  "SHELL:-s INVOKE_RUN=0"
+  "SHELL:-s EXIT_RUNTIME=1"
+  "SHELL:-s INITIAL_MEMORY=67108864"
+  "SHELL:-s ALLOW_MEMORY_GROWTH=1"
+  "SHELL:-s FORCE_FILESYSTEM=1"
+  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_zamu_page_key,_zamu_page_click,_zamu_page_line,_zamu_page_bench]"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[ccall,callMain,FS,stringToUTF8,lengthBytesUTF8]")
+
+# The page, next to the program it loads.
+configure_file(${ZAMU_WEB_PAGE} ${CMAKE_BINARY_DIR}/index.html COPYONLY)
