@@ -200,7 +200,10 @@ std::string ThinkMove(const GoLimits& limits) {
 }
 
 void SearchAndReport(const GoLimits& limits) {
-    Srch.SteadyStart = SteadySeconds();   // the time the GUI gave counts from here
+    // The time the GUI gave counts from the moment the go line was read, not from its turn in
+    // the queue: a long position line before it must not come out of the budget.
+    Srch.SteadyStart = Uci.CommandArrival >= 0 ? Uci.CommandArrival : SteadySeconds();
+    Uci.CommandArrival = -1.0;
     bool white = Pos.SideToMove;
     GenerateMoves(white, 1);
     int count = Pos.MoveList[1].Count;

@@ -61,6 +61,8 @@ void ResetUciState() {
     Uci.Current = UciSearch{};
     std::lock_guard<std::mutex> lock(Uci.QueueMutex);
     Uci.Pending.clear();
+    Uci.PendingArrival.clear();
+    Uci.CommandArrival = -1.0;
     Uci.InputEnded = false;
     Uci.Busy = Work::None;
     Uci.CountStop = false;

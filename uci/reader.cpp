@@ -44,6 +44,7 @@ void BeginBusy(Work kind) {
             break;
         }
         Uci.Pending.pop_front();
+        Uci.PendingArrival.pop_front();
     }
 }
 
@@ -78,6 +79,7 @@ void SubmitLine(const std::string& line) {
         if (word == "quit") StopWork(false);
     }
     Uci.Pending.push_back(line);
+    Uci.PendingArrival.push_back(SteadySeconds());
     Uci.QueueChanged.notify_all();
 }
 
@@ -111,6 +113,8 @@ std::string NextCommand() {
     if (Uci.Pending.empty()) return "quit";
     std::string line = std::move(Uci.Pending.front());
     Uci.Pending.pop_front();
+    Uci.CommandArrival = Uci.PendingArrival.front();
+    Uci.PendingArrival.pop_front();
     return line;
 }
 

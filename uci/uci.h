@@ -109,6 +109,8 @@ struct UciState {
     std::mutex QueueMutex;
     std::condition_variable QueueChanged;
     std::deque<std::string> Pending;
+    std::deque<double> PendingArrival;    // SteadySeconds() when each pending line was read
+    double CommandArrival = -1.0;         // that of the command being dispatched, -1 = unknown
     bool InputEnded = false;
     Work Busy = Work::None;
     std::atomic<bool> CountStop{false};

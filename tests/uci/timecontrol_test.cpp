@@ -195,6 +195,23 @@ INSTANTIATE_TEST_SUITE_P(
                       PaceCase{"MinuteGame", "go wtime 60000 btime 60000", 1.9993333}),
     [](const ::testing::TestParamInfo<PaceCase>& info) { return info.param.Name; });
 
+// The GUI's clock runs from the moment it sent go: a go line that waited in the queue while
+// the engine was still busy with the line before it has already spent that wait.
+TEST_F(UciPace, TheBudgetCountsFromTheArrivalOfGo) {
+    clocks->StepPerReading = testing::Micros(0.0005);
+    Run(MiddleGame);
+    const int64_t arrival = clocks->Steady;
+    SubmitLine("go movetime 1000");
+    clocks->Steady += testing::Micros(0.6);   // the main thread was still at work
+    output.clear();
+    Dispatch(NextCommand());
+    lines = Lines(output);
+    const double sinceArrival = static_cast<double>(clocks->Steady - arrival) / 1e6;
+    EXPECT_LE(sinceArrival, 1.0);
+    EXPECT_GE(sinceArrival, 0.9) << "the rest of the budget is still used";
+    EXPECT_TRUE(StartsWith(lines.back(), "bestmove "));
+}
+
 TEST_F(UciPace, BulletClockStaysWithinItsShare) {
     clocks->StepPerReading = 20;
     Run("position startpos moves e2e4 e7e5 g1f3 b8c6");
