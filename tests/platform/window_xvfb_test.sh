@@ -10,7 +10,7 @@ build=$(cd "$1" && pwd)
 for tool in Xvfb xdotool; do
     if ! command -v "$tool" >/dev/null; then
         echo "skipped: $tool is not installed (make test installs it)"
-        exit 0
+        exit 77   # ctest's skip: a missing tool must not read as a pass
     fi
 done
 
