@@ -48,18 +48,11 @@ if ! cmp -s "$SOURCE/tests/platform/browser/package-lock.json" "$NODE_DIR/packag
         { cat "$WORK/npm.log"; fail "npm ci of the browser driver"; }
 fi
 
-# The native runs the page is compared with: the same seed and keys.  The two clicks join the
-# game once the program gives clicks their meaning at its waits.
+# The native runs the page is compared with: the same seed and keys.
 NATIVE="$WORK/native"
 mkdir -p "$NATIVE"
-CLICKS=0
-if grep -rqs 'ClickMeaning::MoveEntry' "$SOURCE/control"; then
-    printf '\n{busy}x{click e2}' | timeout 20 "$BUILD/zamu" --headless > /dev/null 2>&1
-    [ $? -ne 2 ] && CLICKS=1     # 2: a bad key script, so no {click} tokens yet
-fi
 GAME='games.txt
-{busy}xg{shot board.png}e2e4{shot reply.png}'
-[ "$CLICKS" = 1 ] && GAME="$GAME"'{click d2}{click d4}{shot reply2.png}'
+{busy}xg{shot board.png}e2e4{shot reply.png}{click d2}{click d4}{shot reply2.png}'
 GAME="$GAME"'exit'
 (cd "$NATIVE" && printf '%s' "$GAME" | "$BUILD/zamu" --headless --seed 7 > out 2> err) ||
     { cat "$NATIVE/err"; fail "the native run of the scripted game"; }
@@ -80,5 +73,5 @@ done
 [ -n "$PORT" ] || fail "the web server did not start"
 
 ZAMU_URL="http://127.0.0.1:$PORT/" ZAMU_NATIVE="$NATIVE" ZAMU_CHROMIUM="$CHROMIUM" \
-ZAMU_PROFILE="$WORK/profile" ZAMU_CLICKS="$CLICKS" NODE_PATH="$NODE_DIR/node_modules" \
+ZAMU_PROFILE="$WORK/profile" NODE_PATH="$NODE_DIR/node_modules" \
     node "$SOURCE/tests/platform/browser/browser_test.js" || fail "the page in the browser"

@@ -2,8 +2,7 @@
 // the native headless program on the same seed and keys, picture for picture and byte for byte.
 //
 // Environment: ZAMU_URL (the served build-web/), ZAMU_NATIVE (a folder with the native run's
-// pictures, standard output and record), ZAMU_CHROMIUM, ZAMU_PROFILE (a fresh user-data-dir),
-// ZAMU_CLICKS ("1" when the program gives clicks a meaning at its waits).
+// pictures, standard output and record), ZAMU_CHROMIUM, ZAMU_PROFILE (a fresh user-data-dir).
 "use strict";
 const fs = require("fs");
 const path = require("path");
@@ -12,7 +11,6 @@ const { PNG } = require("pngjs");
 
 const url = process.env.ZAMU_URL;
 const native = process.env.ZAMU_NATIVE;
-const clicksWired = process.env.ZAMU_CLICKS === "1";
 const seed = 7;
 
 let failures = 0;
@@ -121,15 +119,10 @@ async function playScriptedGame(browser) {
   await pressKeys(page, "e2e4");
   await expectPicture(page, "reply.png", "e2e4 typed is played and the book reply appears, as natively");
 
-  if (clicksWired) {
-    await clickSquare(page, "d2");
-    await sleep(100);
-    await clickSquare(page, "d4");
-    await expectPicture(page, "reply2.png", "two clicks (d2, d4) play a move, and the reply appears, as natively");
-  } else {
-    console.log("skip two clicks play a move: the program does not give clicks a meaning at its waits yet " +
-                "(enabled by itself once control sets the click meaning)");
-  }
+  await clickSquare(page, "d2");
+  await sleep(100);
+  await clickSquare(page, "d4");
+  await expectPicture(page, "reply2.png", "two clicks (d2, d4) play a move, and the reply appears, as natively");
 
   const expectedRecord = fs.readFileSync(path.join(native, "games.txt"));
   await pressKeys(page, "exit");
