@@ -11,7 +11,7 @@ namespace zamu {
 
 namespace {
 
-constexpr int CellSize = 55;
+constexpr int CellSize = BoardCellSize;
 constexpr int IconFile = 1;   // a1, a dark cell: the white glyph stands out on it
 constexpr int IconRank = 1;
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -112,6 +113,20 @@ std::unique_ptr<Backend> MakeHeadlessBackendFrom(const std::string& input,
 // ---------------------------------------------------------------------------------------------
 // Shared by the backends.
 // ---------------------------------------------------------------------------------------------
+
+// The standard 16-colour palette as red, green, blue: the window shows it, the PNG pictures
+// carry it.
+inline constexpr uint8_t PaletteRgb[16][3] = {
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+};
+
+// A board click left over from a move entry that has ended (clicked once too often) means
+// nothing to whoever reads keys next: a backend drops such clicks at the front of its queue
+// before a key test or a wait.
+void DropStaleClicks(std::deque<int>& keys);
 
 TimeOfDay LocalTimeOfDay();          // the time of day of the clock source (see ClockSource)
 void SleepAboutOneMillisecond();

@@ -11,12 +11,6 @@ namespace zamu {
 
 namespace {
 
-constexpr png_color StandardPalette[16] = {
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
-};
 
 // A picture of palette indices, one byte per pixel, row after row.
 struct IndexedPicture {
@@ -38,7 +32,9 @@ bool WritePng(std::FILE* out, const IndexedPicture& picture) {
     png_init_io(png, out);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.Width), static_cast<png_uint_32>(picture.Height), 8,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, StandardPalette, 16);
+    png_color palette[16];
+    for (int i = 0; i < 16; ++i) palette[i] = {PaletteRgb[i][0], PaletteRgb[i][1], PaletteRgb[i][2]};
+    png_set_PLTE(png, info, palette, 16);
     // The alpha table covers the entries up to the transparent one; the rest stay opaque.
     png_byte alpha[16];
     if (picture.TransparentColour >= 0) {

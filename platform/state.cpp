@@ -61,6 +61,11 @@ int TranslateClick(int x, int y) {
     return -1;
 }
 
+void DropStaleClicks(std::deque<int>& keys) {
+    if (CurrentClickMeaning() == ClickMeaning::MoveEntry) return;
+    while (!keys.empty() && IsClickCode(keys.front())) keys.pop_front();
+}
+
 void ResetPlatformState() {
     Surface = SurfaceState{};
     PrinterClose();

@@ -52,14 +52,14 @@ public:
         const auto now = SteadyClock::now();
         if (now - LastPump >= KeyTestPumpInterval) Pump(0);
         if (now - LastShow >= KeyTestShowInterval) ShowIfChanged();
-        DropStaleClicks();
+        DropStaleClicks(Keys);
         return !Keys.empty();
     }
 
     void WaitForKey() override {
         for (;;) {
             ShowIfChanged();
-            DropStaleClicks();
+            DropStaleClicks(Keys);
             if (!Keys.empty() || QuitPending() || !WindowUsable()) return;
             Pump(WaitSliceMilliseconds);
         }
@@ -167,13 +167,6 @@ private:
         if (EnsureWindow(reason)) return true;
         ConsoleInWindow = false;
         return false;
-    }
-
-    // A click on the board left over from a move entry that has ended (clicked once too often)
-    // means nothing to whoever reads keys next.
-    void DropStaleClicks() {
-        if (CurrentClickMeaning() == ClickMeaning::MoveEntry) return;
-        while (!Keys.empty() && IsClickCode(Keys.front())) Keys.pop_front();
     }
 
     int TakeKey() {

@@ -68,11 +68,12 @@ public:
             zamu_page_yield();
             LastYield = emscripten_get_now();
         }
+        DropStaleClicks(Keys);
         return !Keys.empty();
     }
 
     void WaitForKey() override {
-        while (Keys.empty()) Wait(IdleWaitMs);
+        for (DropStaleClicks(Keys); Keys.empty(); DropStaleClicks(Keys)) Wait(IdleWaitMs);
     }
 
     int ReadKey() override {
@@ -127,6 +128,9 @@ public:
     }
 
     void IdleStep() override { Wait(1); }
+    // A timed wait (the title's pauses, the redraw pauses) sleeps through in one go; a key or a
+    // click on the page wakes it early, and the caller looks at the clock again.
+    void IdleFor(int milliseconds) override { Wait(milliseconds); }
 
     void FileWritten(const std::string& name) override { zamu_page_file_written(name.c_str()); }
 
