@@ -73,43 +73,25 @@ std::string Result() {
     return "*";
 }
 
-void CaptureStart() {
-    StartPosition& start = Log.Start;
-    start.Cells = Pos.GameBoard;
-    start.WhiteKingSquare = Pos.WhiteKingSquare;
-    start.BlackKingSquare = Pos.BlackKingSquare;
-    start.WhiteKingMoved = Pos.WhiteKingMoved;
-    start.WhiteRookA1Moved = Pos.WhiteRookA1Moved;
-    start.WhiteRookH1Moved = Pos.WhiteRookH1Moved;
-    start.BlackKingMoved = Pos.BlackKingMoved;
-    start.BlackRookA8Moved = Pos.BlackRookA8Moved;
-    start.BlackRookH8Moved = Pos.BlackRookH8Moved;
-    start.EnPassantTarget = Pos.EnPassantTarget[1];
-    start.WhiteToMove = Pos.SideToMove;
-    // The game loop counts White's turn in before White moves.
-    start.FirstMoveNumber = std::max<int>(Pos.SideToMove ? Game.MoveNumber + 1 : Game.MoveNumber, 1);
-    start.InBook = Game.InBook;
-    start.MaterialBalance = Srch.MaterialBalance;
-    start.ExtendedTime = Game.ExtendedTime;
-    start.Fen = CurrentFen(start.WhiteToMove, start.FirstMoveNumber);
-    if (start.Fen == StartFen) start.Fen.clear();
+GameValues CurrentGameValues() {
+    return GameValues{Game.InBook, Srch.MaterialBalance, Game.ExtendedTime, Game.MateDepth};
 }
 
-void RestoreStart() {
-    const StartPosition& start = Log.Start;
-    Pos.GameBoard = start.Cells;
-    Pos.WhiteKingSquare = start.WhiteKingSquare;
-    Pos.BlackKingSquare = start.BlackKingSquare;
-    Pos.WhiteKingMoved = start.WhiteKingMoved;
-    Pos.WhiteRookA1Moved = start.WhiteRookA1Moved;
-    Pos.WhiteRookH1Moved = start.WhiteRookH1Moved;
-    Pos.BlackKingMoved = start.BlackKingMoved;
-    Pos.BlackRookA8Moved = start.BlackRookA8Moved;
-    Pos.BlackRookH8Moved = start.BlackRookH8Moved;
-    Pos.EnPassantTarget[1] = start.EnPassantTarget;
-    InvalidateHistory();
-    CopyBoard(Pos.ShownBoard, Pos.GameBoard);
-    Game.MoveText.clear();
+void RestoreGameValues(const GameValues& values) {
+    Game.InBook = values.InBook;
+    Srch.MaterialBalance = values.MaterialBalance;
+    Game.ExtendedTime = values.ExtendedTime;
+    Game.MateDepth = values.MateDepth;
+}
+
+void CaptureStart() {
+    StartPosition& start = Log.Start;
+    start.Tables = Pos;
+    start.Values = CurrentGameValues();
+    // The game loop counts White's turn in before White moves.
+    start.FirstMoveNumber = std::max<int>(Pos.SideToMove ? Game.MoveNumber + 1 : Game.MoveNumber, 1);
+    start.Fen = CurrentFen(Pos.SideToMove, start.FirstMoveNumber);
+    if (start.Fen == StartFen) start.Fen.clear();
 }
 
 void RedrawBoard() {
@@ -199,9 +181,7 @@ void NoteMoveAfter(const std::string& line) {
     Pos.MoveList[1] = saved;
     move.Outcome = replies == Checkmate ? 1 : replies == Stalemate ? -1 : 0;
     move.San += CheckMark(check, replies == Checkmate);
-    move.InBookAfter = Game.InBook;
-    move.MaterialBalanceAfter = Srch.MaterialBalance;
-    move.ExtendedTimeAfter = Game.ExtendedTime;
+    move.After = CurrentGameValues();
     Log.Moves.push_back(move);
     WritePgnGame();
 }
@@ -216,17 +196,15 @@ void TakeBackPlies(int plies) {
     const size_t keep = Log.Moves.size() - std::min<size_t>(Log.Moves.size(), static_cast<size_t>(plies));
     const LoggedMove resumed = Log.Moves[keep];
 
-    RestoreStart();
+    Pos = Log.Start.Tables;
+    Game.MoveText.clear();
     for (size_t i = 0; i < keep; ++i) ReplayGameMove(Log.Moves[i].From, Log.Moves[i].To);
     Log.Moves.resize(keep);
 
     // The turn of the first move taken back is played again.
     Pos.SideToMove = resumed.WhiteMoved;
     Game.MoveNumber = resumed.MoveNumber;
-    const LoggedMove* last = keep > 0 ? &Log.Moves.back() : nullptr;
-    Game.InBook = last ? last->InBookAfter : Log.Start.InBook;
-    Srch.MaterialBalance = last ? last->MaterialBalanceAfter : Log.Start.MaterialBalance;
-    Game.ExtendedTime = last ? last->ExtendedTimeAfter : Log.Start.ExtendedTime;
+    RestoreGameValues(keep > 0 ? Log.Moves.back().After : Log.Start.Values);
     // Two players share the entry: the side to enter is the side to move.
     if (Game.TwoPlayer) Game.HumanSide = Pos.SideToMove;
 
@@ -246,7 +224,7 @@ std::string CurrentPgnText() {
     game.Black = PlayerName(false);
     game.Result = Result();
     game.SetUpFen = Log.Start.Fen;
-    game.BlackBegins = !Log.Start.WhiteToMove;
+    game.BlackBegins = !Log.Start.Tables.SideToMove;
     game.FirstMoveNumber = Log.Start.FirstMoveNumber;
     for (const LoggedMove& move : Log.Moves) game.Moves.push_back(move.San);
     return PgnText(game);

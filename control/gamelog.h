@@ -12,6 +12,16 @@
 
 namespace zamu {
 
+// What a move changes besides the position and the move list: the book state, the material
+// count and the extended time the think driver keeps between moves, and the depth of a mate
+// problem, which the computer's every move as the attacker brings one nearer.
+struct GameValues {
+    bool InBook = true;
+    int16_t MaterialBalance = 0;
+    bool ExtendedTime = false;
+    int16_t MateDepth = 0;
+};
+
 struct LoggedMove {
     Square From = 0, To = 0;
     bool WhiteColumn = true;      // the column of the move list it was listed in
@@ -21,24 +31,16 @@ struct LoggedMove {
     std::string Line;             // as listed on the screen and in the record
     std::string San;              // with its check mark
     long RecordSizeBefore = -1;   // the record file's size before the move
-    bool InBookAfter = true;      // the book state and what the think driver keeps between
-    int16_t MaterialBalanceAfter = 0;   // moves, once the move was made
-    bool ExtendedTimeAfter = false;
+    GameValues After;             // once the move was made
     int8_t Outcome = 0;           // after the move: 1 mate, -1 stalemate, 0 play goes on
 };
 
-// The position a game starts from, as far as the moves change it.
+// The position a game starts from: the position tables as they stood (board, king squares,
+// castling flags, en-passant targets, history, side to move), and the game's values then.
 struct StartPosition {
-    Board Cells{};
-    Square WhiteKingSquare = 26, BlackKingSquare = 96;
-    bool WhiteKingMoved = false, WhiteRookA1Moved = false, WhiteRookH1Moved = false;
-    bool BlackKingMoved = false, BlackRookA8Moved = false, BlackRookH8Moved = false;
-    int16_t EnPassantTarget = 0;
-    bool WhiteToMove = true;
+    PositionTables Tables;
+    GameValues Values;
     int FirstMoveNumber = 1;
-    bool InBook = true;
-    int16_t MaterialBalance = 0;
-    bool ExtendedTime = false;
     std::string Fen;               // empty when it is the initial position
 };
 

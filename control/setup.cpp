@@ -224,8 +224,11 @@ bool SetupGivenPosition() {
     if (!Log.GivenPending) return false;
     Log.GivenPending = false;
     // As a set-up position: the history invalidated, no book, the human has the first move.
+    // The move number is the set-up's too, whatever the FEN's counter says: White's first turn
+    // is move 1 (the game loop counts it in), and when Black begins, Black's move is move 1.
+    // So the record file gets its header with the first move, as in any set-up game.
     InstallFen(Log.Given);
-    if (Pos.SideToMove) --Game.MoveNumber;   // the game loop counts White's turn in
+    Game.MoveNumber = Pos.SideToMove ? 0 : 1;
     Game.HumanSide = Pos.SideToMove;
     Game.InBook = false;
     Game.MateDepth = static_cast<int16_t>(Log.GivenMateDepth);

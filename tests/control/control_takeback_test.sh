@@ -25,6 +25,23 @@ run_headless $'\n{busy}xmovea8a7kgexit' --pgn m.pgn \
 expect_code 0 "mate in 2"
 grep -qx '1. Kc7 Ka7 2. Ra1# 1-0' m.pgn || { cat m.pgn >&2; fail "the problem is not solved"; }
 
+# Taking back in a mate problem gives the problem back with its depth as it stood: the same
+# entries after two backs play on as a fresh run of the problem does.
+PROBLEM='k7/8/8/8/3K4/8/8/7R w - - 0 1'
+run_headless $'\n{busy}x/movea8b8b8a8exit' --pgn fresh.pgn --fen "$PROBLEM" --mate 3
+expect_code 0 "mate in 3"
+run_headless $'\n{busy}x/movea8b8b8a8backbacka8b8b8a8exit' --pgn again.pgn --fen "$PROBLEM" --mate 3
+expect_code 0 "mate in 3 with back"
+[ "$(tail -n 2 again.pgn)" = "$(tail -n 2 fresh.pgn)" ] ||
+    { cat fresh.pgn again.pgn >&2; fail "after back the problem is not played as before"; }
+
+# The FEN's move counter does not number the game: a given position starts at move 1, as a
+# set-up one does, so the record file begins with its header.
+run_headless $'fen.txt\n{busy}x/e2e4exit' --fen 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 30'
+expect_code 0 "a FEN with move counter 30"
+grep -q '^\[Event ' fen.txt || fail "the record of a game from a FEN has no header"
+grep -q '^  1.   e2-e4 ' fen.txt || fail "the first move of a game from a FEN is not move 1"
+
 # Bad values: the reason and exit code 2, before anything starts.
 check_refused() {
     local reason="$1"
