@@ -1,5 +1,5 @@
-// Standard notation for the games: SAN from the game's own legal move list, FEN of the
-// game's start, and the PGN text of a game.
+// Standard notation for the games: SAN from the game's own legal move list and the PGN text
+// of a game.
 #include "control/pgn.h"
 
 #include <cstdlib>
@@ -47,44 +47,6 @@ std::string PawnSan(Square from, Square to) {
     return san;
 }
 
-char PlacementChar(PieceCode piece) {
-    const char letter = PieceLetter(piece);
-    return piece > 0 ? letter : static_cast<char>(letter - 'A' + 'a');
-}
-
-std::string Placement() {
-    std::string text;
-    for (int rank = 8; rank >= 1; --rank) {
-        int empty = 0;
-        for (int file = 1; file <= 8; ++file) {
-            const PieceCode piece = Pos.GameBoard[SquareOf(file, rank)];
-            if (piece == Empty) {
-                ++empty;
-                continue;
-            }
-            if (empty > 0) text += static_cast<char>('0' + empty);
-            empty = 0;
-            text += PlacementChar(piece);
-        }
-        if (empty > 0) text += static_cast<char>('0' + empty);
-        if (rank > 1) text += '/';
-    }
-    return text;
-}
-
-// A right stands while the king and that rook are at home and neither has moved.
-std::string CastlingRights() {
-    const Board& b = Pos.GameBoard;
-    std::string rights;
-    const bool whiteHome = b[26] == King && !Pos.WhiteKingMoved;
-    const bool blackHome = b[96] == -King && !Pos.BlackKingMoved;
-    if (whiteHome && b[29] == Rook && !Pos.WhiteRookH1Moved) rights += 'K';
-    if (whiteHome && b[22] == Rook && !Pos.WhiteRookA1Moved) rights += 'Q';
-    if (blackHome && b[99] == -Rook && !Pos.BlackRookH8Moved) rights += 'k';
-    if (blackHome && b[92] == -Rook && !Pos.BlackRookA8Moved) rights += 'q';
-    return rights.empty() ? "-" : rights;
-}
-
 std::string Tag(const std::string& name, const std::string& value) {
     std::string escaped;
     for (char c : value) {
@@ -125,12 +87,6 @@ std::string SanWithoutCheck(Square from, Square to, const PlyMoveList& legal) {
 std::string CheckMark(bool check, bool mate) {
     if (mate) return "#";
     return check ? "+" : "";
-}
-
-std::string CurrentFen(bool whiteToMove, int fullMoveNumber) {
-    const Square passed = Pos.EnPassantTarget[1];
-    return Placement() + (whiteToMove ? " w " : " b ") + CastlingRights() + " " +
-           (passed != 0 ? SquareName(passed) : std::string("-")) + " 0 " + std::to_string(fullMoveNumber);
 }
 
 std::string PgnText(const PgnGame& game) {

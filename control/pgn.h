@@ -1,4 +1,5 @@
-// Standard notation for the games: moves in SAN, positions in FEN, whole games in PGN.
+// Standard notation for the games: moves in SAN, whole games in PGN (positions in FEN are
+// rules/fen.h's).
 #pragma once
 
 #include <string>
@@ -15,10 +16,6 @@ std::string SanWithoutCheck(Square from, Square to, const PlyMoveList& legal);
 
 // "+" after a check, "#" after a mate, else nothing.
 std::string CheckMark(bool check, bool mate);
-
-// The position on GameBoard as a FEN: castling from the flags and the pieces on their home
-// squares, en passant from EnPassantTarget[1], half-move clock 0.
-std::string CurrentFen(bool whiteToMove, int fullMoveNumber);
 
 // One game in PGN.
 struct PgnGame {

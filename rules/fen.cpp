@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 
@@ -13,11 +14,12 @@ namespace zamu {
 
 namespace {
 
+constexpr const char* PieceLetters = "kqrbnp";   // King 1 ... Pawn 6; white in capitals
+
 PieceCode PieceFromLetter(char letter) {
-    const char* kinds = "kqrbnp";     // King 1 ... Pawn 6
-    const char* found = std::strchr(kinds, std::tolower(static_cast<unsigned char>(letter)));
+    const char* found = std::strchr(PieceLetters, std::tolower(static_cast<unsigned char>(letter)));
     if (letter == 0 || found == nullptr) return Empty;
-    PieceCode kind = static_cast<PieceCode>(found - kinds + 1);
+    PieceCode kind = static_cast<PieceCode>(found - PieceLetters + 1);
     return std::isupper(static_cast<unsigned char>(letter)) ? kind : static_cast<PieceCode>(-kind);
 }
 
@@ -122,7 +124,51 @@ void InstallCastlingFlags(const FenPosition& fen) {
     Pos.BlackKingMoved = !blackShort && !blackLong;
 }
 
+char LetterOfPiece(PieceCode piece) {
+    const char letter = PieceLetters[std::abs(piece) - 1];
+    return piece > 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
+}
+
+std::string Placement() {
+    std::string text;
+    for (int rank = 8; rank >= 1; --rank) {
+        int empty = 0;
+        for (int file = 1; file <= 8; ++file) {
+            const PieceCode piece = Pos.GameBoard[SquareOf(file, rank)];
+            if (piece == Empty) {
+                ++empty;
+                continue;
+            }
+            if (empty > 0) text += static_cast<char>('0' + empty);
+            empty = 0;
+            text += LetterOfPiece(piece);
+        }
+        if (empty > 0) text += static_cast<char>('0' + empty);
+        if (rank > 1) text += '/';
+    }
+    return text;
+}
+
+// A right stands while the king and that rook are at home and neither has moved.
+std::string CastlingRights() {
+    const Board& b = Pos.GameBoard;
+    std::string rights;
+    const bool whiteHome = b[26] == King && !Pos.WhiteKingMoved;
+    const bool blackHome = b[96] == -King && !Pos.BlackKingMoved;
+    if (whiteHome && b[29] == Rook && !Pos.WhiteRookH1Moved) rights += 'K';
+    if (whiteHome && b[22] == Rook && !Pos.WhiteRookA1Moved) rights += 'Q';
+    if (blackHome && b[99] == -Rook && !Pos.BlackRookH8Moved) rights += 'k';
+    if (blackHome && b[92] == -Rook && !Pos.BlackRookA8Moved) rights += 'q';
+    return rights.empty() ? "-" : rights;
+}
+
 }  // namespace
+
+std::string CurrentFen(bool whiteToMove, int fullMoveNumber) {
+    const Square passed = Pos.EnPassantTarget[1];
+    return Placement() + (whiteToMove ? " w " : " b ") + CastlingRights() + " " +
+           (passed != 0 ? SquareName(passed) : std::string("-")) + " 0 " + std::to_string(fullMoveNumber);
+}
 
 std::vector<std::string> SplitFenFields(const std::string& text) {
     std::istringstream in(text);

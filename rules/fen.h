@@ -1,4 +1,5 @@
-// FEN text to the position model, for the engine's "position fen" and the game's --fen.
+// FEN text to the position model and back, for the engine's "position fen", the game's --fen
+// and the PGN file's set-up tags.
 #pragma once
 
 #include <string>
@@ -32,6 +33,10 @@ std::string ParseFen(const std::vector<std::string>& fields, FenPosition& fen);
 // move number; invalidates the history.
 void InstallFen(const FenPosition& fen);
 bool IsStartPosition(const FenPosition& fen);
+
+// The position on GameBoard as a FEN: castling from the flags and the pieces on their home
+// squares, en passant from EnPassantTarget[1], half-move clock 0.
+std::string CurrentFen(bool whiteToMove, int fullMoveNumber);
 
 // Splits a FEN (or any line) into its fields at runs of blanks.
 std::vector<std::string> SplitFenFields(const std::string& text);
