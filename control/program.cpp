@@ -14,6 +14,7 @@
 #include "rules/settings.h"
 #include "control/setup.h"
 #include "platform/platform.h"
+#include "platform/wait_kind.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
 #include "search/search.h"
@@ -51,7 +52,10 @@ void AskForRecordFile() {
     ConsoleWriteLine();
     ConsoleColor(7);
     ConsoleWrite("          Name is >");
-    Game.RecordFileName = ConsoleReadLine();
+    {
+        WaitKindScope waiting(WaitKind::RecordName);
+        Game.RecordFileName = ConsoleReadLine();
+    }
     if (!Game.RecordFileName.empty()) {
         Game.RecordOpen = true;
         OpenRecord(Game.RecordFileName);

@@ -9,6 +9,7 @@
 #include "rules/settings.h"
 #include "display/board.h"
 #include "platform/platform.h"
+#include "platform/wait_kind.h"
 #include "rules/position.h"
 
 namespace zamu {
@@ -67,14 +68,19 @@ constexpr Rectangle ScreenRectangles[] = {
     {{279, 447}, {{162, 0}, {0, 31}, {-162, 0}, {0, -31}}},        // move entry and messages
 };
 
-// Any key but S or s plays from the initial position.  Autoplay and the printer option
-// never stop to ask.
+// Any key but S or s plays from the initial position, and so does a click (a tap on a page
+// without a keyboard).  Autoplay and the printer option never stop to ask.
 bool AskForSetup() {
     if (Game.Autoplay || Game.Auto232) return false;
     SetTextStyle(2);
     Write(LightGreen, OpeningQuestion);
     Write(LightGrey, OpeningHint);
-    const int key = ReadKey();
+    int key = 0;
+    {
+        ClickMeaningScope clicks(ClickMeaning::AnyKey);
+        WaitKindScope waiting(WaitKind::GameOrSetup);
+        key = ReadKey();
+    }
     Remove(OpeningQuestion);
     Remove(OpeningHint);
     return key == 'S' || key == 's';
@@ -118,6 +124,7 @@ PieceCode PieceForKey(int key) {
 void EditSquare(Square sq) {
     Pos.GameBoard[sq] = Empty;
     DrawMarker(sq);
+    WaitKindScope waiting(WaitKind::SetupPiece);
     const PieceCode piece = PieceForKey(ReadKey());
     Pos.GameBoard[sq] = piece;
     if (piece == King) Pos.WhiteKingSquare = sq;
@@ -149,7 +156,10 @@ bool ReadChoice(char yes, char no) {
 void AskWhoBegins() {
     Write(Yellow, WhoBegins);
     WriteLegend(false);
-    const bool blackBegins = ReadChoice('B', 'W');
+    const bool blackBegins = [] {
+        WaitKindScope waiting(WaitKind::SetupSide);
+        return ReadChoice('B', 'W');
+    }();
     Pos.SideToMove = !blackBegins;
     // Black's first move counts as move 1, so White's first move carries the number 2.
     if (blackBegins) Game.MoveNumber = 1;
@@ -161,7 +171,10 @@ bool AskIfProblem() {
     Write(Yellow, ProblemLine1);
     Write(Yellow, ProblemLine2);
     Write(BrightWhite, ProblemAnswers);
-    const bool problem = ReadChoice('Y', 'N');
+    const bool problem = [] {
+        WaitKindScope waiting(WaitKind::SetupProblem);
+        return ReadChoice('Y', 'N');
+    }();
     Remove(ProblemLine1);
     Remove(ProblemLine2);
     return problem;
@@ -176,6 +189,7 @@ int DepthChange(int key) {
 }
 
 void EnterMateDepth() {
+    WaitKindScope waiting(WaitKind::MateDepth);
     Game.MateDepth = DefaultMateDepth;
     Write(Yellow, MateIn);
     for (const PlacedText& help : MateDepthHelp) Write(LightGrey, help);

@@ -56,4 +56,25 @@ int PageClickCode(double x, double y, double width, double height) {
     return TranslateClick(pictureX, pictureY);
 }
 
+std::vector<int> PageScriptCodes(const std::string& script) {
+    KeyScript parsed;
+    std::string error;
+    if (!ParseKeyScript(script, parsed, error)) return {};
+    std::vector<int> codes;
+    for (const ScriptPress& press : parsed.Presses) {
+        if (!press.Click) codes.insert(codes.end(), press.Codes.begin(), press.Codes.end());
+    }
+    return codes;
+}
+
+std::vector<int> PageLineCodes(const std::string& line) {
+    std::vector<int> codes;
+    for (const char c : line) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code >= 32 && code < 127) codes.push_back(code);
+    }
+    if (codes.empty()) codes.push_back(EnterKey);
+    return codes;
+}
+
 }  // namespace zamu

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/wait_kind.h"
 
 namespace zamu {
 
@@ -41,6 +42,7 @@ struct PlatformState {
     int PrinterDescriptor = -1;        // -1: no printer, lines go nowhere
 
     ClickMeaning Clicks = ClickMeaning::Nothing;   // what a left click means at the next waits
+    WaitKind Waiting = WaitKind::Play;             // what the next key reads answer
 
     // The clock: the source (null: the real clocks) and its first reading, the start of the
     // time of day.
@@ -156,5 +158,12 @@ int PagePicturePixel(double offset, double cssExtent, int pictureExtent);
 // A left click at (x, y) CSS pixels on a canvas of width x height CSS pixels: TranslateClick of
 // the picture pixel under it (-1: dropped).
 int PageClickCode(double x, double y, double width, double height);
+// A button of the page's key bar: its key-script string (the headless tokens: "move", "{enter}",
+// "{up}" ...) as the codes of its key presses, in order; empty for a bad script.  Clicks,
+// pictures and waits of the script give nothing.
+std::vector<int> PageScriptCodes(const std::string& script);
+// A line typed into the page's console input while the game waits for keys: its printable
+// ASCII characters as keys; a line with none (Enter alone) is Enter.
+std::vector<int> PageLineCodes(const std::string& line);
 
 }  // namespace zamu

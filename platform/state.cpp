@@ -75,6 +75,7 @@ void ResetPlatformState() {
     Plat.QuitRequestPending = 0;
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
+    Plat.Waiting = WaitKind::Play;
     Plat.DisplayGone.store(false);
     Plat.RandomGenerator.seed(5489u);
     SetClockSource(nullptr);

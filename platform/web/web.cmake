@@ -32,7 +32,7 @@ target_link_options(zamu PRIVATE
   "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s FORCE_FILESYSTEM=1"
-  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_zamu_page_key,_zamu_page_click,_zamu_page_line,_zamu_page_bench]"
+  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_zamu_page_key,_zamu_page_click,_zamu_page_line,_zamu_page_keys,_zamu_page_bench]"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=[ccall,callMain,FS,stringToUTF8,lengthBytesUTF8]")
 
 # The page, next to the program it loads.
