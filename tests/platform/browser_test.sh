@@ -32,9 +32,11 @@ trap cleanup EXIT
 # The page, built as make web builds it (emcc needs Debian's JavaScript modules).
 export NODE_PATH=/usr/share/nodejs
 WEB="$SOURCE/build-web"
-if [ ! -f "$WEB/CMakeCache.txt" ]; then
-    emcmake cmake -S "$SOURCE" -B "$WEB" -DCMAKE_BUILD_TYPE=Release > "$WORK/web.log" 2>&1 ||
-        { cat "$WORK/web.log"; fail "cannot configure build-web"; }
+# The page's icons come from this build's native zamu-icon.
+[ -x "$BUILD/zamu-icon" ] || fail "no $BUILD/zamu-icon to draw the page's icons"
+if ! grep -qx "ZAMU_ICON_TOOL:FILEPATH=$BUILD/zamu-icon" "$WEB/CMakeCache.txt" 2>/dev/null; then
+    emcmake cmake -S "$SOURCE" -B "$WEB" -DCMAKE_BUILD_TYPE=Release -DZAMU_ICON_TOOL="$BUILD/zamu-icon" \
+        > "$WORK/web.log" 2>&1 || { cat "$WORK/web.log"; fail "cannot configure build-web"; }
 fi
 cmake --build "$WEB" -j 2 > "$WORK/web.log" 2>&1 || { cat "$WORK/web.log"; fail "cannot build build-web"; }
 
