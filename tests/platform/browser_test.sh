@@ -22,9 +22,9 @@ fail() {
 }
 
 WORK=$(mktemp -d)
-SERVER=
+SERVERS=
 cleanup() {
-    [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
+    [ -n "$SERVERS" ] && kill $SERVERS 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -62,18 +62,42 @@ GAME="$GAME"'exit'
 (cd "$NATIVE" && printf '\n{busy}xg/+++++book{shot level5.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
 [ -f "$NATIVE/level5.png" ] || fail "the native run to the 5-second level"
 "$BUILD/zamu-uci" bench > "$NATIVE/bench" || fail "the native bench"
+# The same record name again, played on a phone by taps, the key bar and a console line: the
+# first game's record becomes games.txt~.
+cp "$NATIVE/games.txt" "$NATIVE/games-1.txt"
+PHONE='games.txt
+{busy}xg{shot p1.png}{click e2}{click e4}{shot p2.png}move{shot p3.png}back{shot p4.png}help{shot p5.png}'
+PHONE="$PHONE"'{esc}{shot p6.png}{enter}{shot p7.png}e7e5{shot p8.png}exit '
+(cd "$NATIVE" && printf '%s' "$PHONE" | "$BUILD/zamu" --headless --seed 7 > phone-out 2> err) ||
+    { cat "$NATIVE/err"; fail "the native run of the phone's game"; }
+# A game to be interrupted by a reload, and its continuation.
+(cd "$NATIVE" && printf '\n{busy}xg{click e2}{click e4}{shot resumed.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
+# The page's icons are the desktop icons.
+for size in 48 192 512; do "$BUILD/zamu-icon" $size "$NATIVE/icon-$size.png" || fail "zamu-icon $size"; done
 
-# A static server on a free port.
-python3 -u -m http.server --bind 127.0.0.1 0 -d "$WEB" > "$WORK/server.log" 2>&1 &
-SERVER=$!
-PORT=
-for _ in $(seq 100); do
-    PORT=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -1)
-    [ -n "$PORT" ] && break
-    sleep 0.1
-done
-[ -n "$PORT" ] || fail "the web server did not start"
+# Pages that cannot load: one without zamu.wasm, one without zamu.js.
+mkdir -p "$WORK/broken/no-wasm" "$WORK/broken/no-js"
+cp "$WEB/index.html" "$WEB/zamu.js" "$WORK/broken/no-wasm/"
+cp "$WEB/index.html" "$WEB/zamu.wasm" "$WORK/broken/no-js/"
 
-ZAMU_URL="http://127.0.0.1:$PORT/" ZAMU_NATIVE="$NATIVE" ZAMU_CHROMIUM="$CHROMIUM" \
+# Static servers on free ports: the page, and the pages that cannot load.
+serve() {
+    python3 -u -m http.server --bind 127.0.0.1 0 -d "$1" > "$WORK/server-$2.log" 2>&1 &
+    SERVERS="$SERVERS $!"
+    SERVED=
+    for _ in $(seq 100); do
+        SERVED=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server-$2.log" | head -1)
+        [ -n "$SERVED" ] && break
+        sleep 0.1
+    done
+    [ -n "$SERVED" ] || fail "the web server for $2 did not start"
+}
+serve "$WEB" page
+PORT=$SERVED
+serve "$WORK/broken" broken
+BROKEN_PORT=$SERVED
+
+ZAMU_URL="http://127.0.0.1:$PORT/" ZAMU_BROKEN_URL="http://127.0.0.1:$BROKEN_PORT/" \
+ZAMU_NATIVE="$NATIVE" ZAMU_CHROMIUM="$CHROMIUM" \
 ZAMU_PROFILE="$WORK/profile" NODE_PATH="$NODE_DIR/node_modules" \
     node "$SOURCE/tests/platform/browser/browser_test.js" || fail "the page in the browser"

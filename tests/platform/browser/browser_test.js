@@ -8,8 +8,10 @@ const fs = require("fs");
 const path = require("path");
 const puppeteer = require("puppeteer-core");
 const { PNG } = require("pngjs");
+const { Chess } = require("chess.js");
 
 const url = process.env.ZAMU_URL;
+const brokenUrl = process.env.ZAMU_BROKEN_URL;
 const native = process.env.ZAMU_NATIVE;
 const seed = 7;
 
@@ -24,7 +26,8 @@ const sleep = ms => new Promise(resolve => setTimeout(resolve, ms));
 async function waitFor(what, test, timeoutMs = 10000) {
   const until = Date.now() + timeoutMs;
   for (;;) {
-    if (await test()) return true;
+    // A page that is loading again has nothing to look at for a moment.
+    if (await test().catch(() => false)) return true;
     if (Date.now() > until) return false;
     await sleep(50);
   }
@@ -91,6 +94,20 @@ async function clickSquare(page, square) {
   await page.mouse.click(box.x + (pictureX + 0.5) * box.width / 640, box.y + (pictureY + 0.5) * box.height / 480);
 }
 
+// The bytes a download link gives at a click (the bytes, not a file in the downloads).
+async function linkBytes(page, selector) {
+  return Buffer.from(await page.$eval(selector, async link => {
+    const keep = event => event.preventDefault();
+    link.addEventListener("click", keep);
+    link.click();
+    link.removeEventListener("click", keep);
+    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
+    let text = "";
+    for (let i = 0; i < bytes.length; ++i) text += String.fromCharCode(bytes[i]);
+    return btoa(text);
+  }), "base64");
+}
+
 async function openPage(browser, query) {
   const page = await browser.newPage();
   page.on("pageerror", error => check(false, "no error on the page: " + error.message));
@@ -105,7 +122,13 @@ async function playScriptedGame(browser) {
         "the console shows the welcome text");
   check(await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >")),
         "the console asks for the record file");
-  await page.type("#console-input", "games.txt");
+  // Keys typed beside the input while the console asks for a line go into the input.
+  await page.click("#console");
+  await page.keyboard.type("games.tx");
+  await page.keyboard.press("Backspace");
+  await page.keyboard.type("xt");
+  check(await page.$eval("#console-input", e => e.value) === "games.txt",
+        "keys typed beside the input at the record prompt go into the input");
   await page.keyboard.press("Enter");
   check(await waitFor("echo", async () => (await consoleText(page)).includes("Name is >games.txt\n")),
         "the record name is answered in the console");
@@ -116,30 +139,27 @@ async function playScriptedGame(browser) {
   await pressKeys(page, "g");     // a game, no set-up
   await expectPicture(page, "board.png", "the board at the first move prompt equals the native picture");
 
+  // Keys typed while the game waits go to the game, even with the input clicked first.
+  await page.click("#console-input");
   await pressKeys(page, "e2e4");
   await expectPicture(page, "reply.png", "e2e4 typed is played and the book reply appears, as natively");
+  check(await page.$eval("#console-input", e => e.value) === "", "the typed move went to the game, not into the input");
 
   await clickSquare(page, "d2");
+  check(await page.evaluate(() => document.activeElement !== document.getElementById("console-input")),
+        "a click on the board takes the focus from the input");
   await sleep(100);
   await clickSquare(page, "d4");
   await expectPicture(page, "reply2.png", "two clicks (d2, d4) play a move, and the reply appears, as natively");
 
-  const expectedRecord = fs.readFileSync(path.join(native, "games.txt"));
+  const expectedRecord = fs.readFileSync(path.join(native, "games-1.txt"));
   await pressKeys(page, "exit");
   const nativeOut = fs.readFileSync(path.join(native, "out"), "latin1");
   const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
   check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
         "exit shows the closing report, as natively");
 
-  const recordBytes = Buffer.from(await page.evaluate(async () => {
-    const link = document.getElementById("record");
-    const keep = event => event.preventDefault();   // the bytes, not a file in the downloads
-    link.addEventListener("click", keep);
-    link.click();
-    link.removeEventListener("click", keep);
-    const bytes = new Uint8Array(await (await fetch(link.href)).arrayBuffer());
-    return btoa(String.fromCharCode.apply(null, bytes));
-  }), "base64");
+  const recordBytes = await linkBytes(page, "#record");
   check(recordBytes.equals(expectedRecord),
         "the record link's bytes equal the native record (" + recordBytes.length + " and " +
         expectedRecord.length + " bytes)");
@@ -147,6 +167,132 @@ async function playScriptedGame(browser) {
   await pressKeys(page, " ");     // the closing report's last key
   check(await waitFor("end", async () => (await page.$eval("#status", e => e.textContent)).includes("ended")),
         "the last key ends the program");
+  await page.close();
+}
+
+// ---- A phone: a touch screen of 390 x 844 CSS pixels and no keyboard ----
+
+async function openPhone(browser, query) {
+  const page = await browser.newPage();
+  page.on("pageerror", error => check(false, "no error on the phone's page: " + error.message));
+  await page.emulate({
+    viewport: { width: 390, height: 844, deviceScaleFactor: 2, isMobile: true, hasTouch: true },
+    userAgent: "Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/131.0 Mobile Safari/537.36",
+  });
+  await page.goto(url + query);
+  return page;
+}
+
+async function tapSquare(page, square) {
+  const file = square.charCodeAt(0) - 97, rank = square.charCodeAt(1) - 49;
+  const pictureX = file * 55 + 27, pictureY = (7 - rank) * 55 + 27;
+  const box = await (await page.$("#screen")).boundingBox();
+  await page.touchscreen.tap(box.x + (pictureX + 0.5) * box.width / 640, box.y + (pictureY + 0.5) * box.height / 480);
+}
+
+const tapKey = (page, keys) => page.tap('#keys button[data-keys="' + keys + '"]');
+
+// The board, the key bar and the console on the phone's screen, with nothing to scroll sideways.
+async function checkPhoneLayout(page) {
+  const layout = await page.evaluate(() => {
+    const box = id => {
+      const { left, top, right, bottom, width } = document.getElementById(id).getBoundingClientRect();
+      return { left, top, right, bottom, width };
+    };
+    const consoleBox = document.getElementById("console");
+    return {
+      width: innerWidth, height: innerHeight, screen: box("screen"), keys: box("keys"),
+      pageWidth: document.documentElement.scrollWidth,
+      consoleFits: consoleBox.scrollWidth <= consoleBox.clientWidth,
+      columns: consoleBox.clientWidth / (parseFloat(getComputedStyle(consoleBox).fontSize) * 0.6),
+    };
+  });
+  check(layout.screen.width >= layout.width - 1 && layout.screen.left <= 1,
+        "on the phone the board is as wide as the screen (" + Math.round(layout.screen.width) + " of " + layout.width + ")");
+  check(layout.keys.top >= layout.screen.bottom && layout.keys.bottom <= layout.height,
+        "the key bar is under the board, on the screen without scrolling (" + Math.round(layout.keys.top) + ".." +
+        Math.round(layout.keys.bottom) + " of " + layout.height + ")");
+  check(layout.pageWidth <= layout.width && layout.consoleFits && layout.columns >= 80,
+        "nothing scrolls sideways; the console holds 80 columns (" + Math.floor(layout.columns) + ")");
+}
+
+// A whole game by taps, the key bar and a line of the phone's own keyboard, the record name
+// used a second time.
+async function phoneGame(browser) {
+  const page = await openPhone(browser, "?seed=" + seed);
+  check(await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >")),
+        "the phone's page asks for the record file");
+  await page.tap("#console-input");
+  await page.keyboard.sendCharacter("games.txt");   // a soft keyboard types without key events
+  // At the first screen the key bar is not shown: the phone's keyboard answers the console.
+  check(!(await page.$eval("#keys", e => e.getBoundingClientRect().height > 0)), "no key bar in the text screen");
+  await page.keyboard.press("Enter");
+  check(await waitFor("echo", async () => (await consoleText(page)).includes("Name is >games.txt\n")),
+        "the record name typed on the phone's keyboard is answered");
+  await sleep(300);
+  await page.tap("#screen");                       // the title
+  check(await waitFor("key bar", () => page.$eval('#keys button[data-keys="g"]', e => e.offsetHeight > 0)),
+        "the key bar offers G and S at Game or Setup");
+  const setupKeysHidden = await page.$$eval("#keys .setup", buttons => buttons.every(b => b.offsetHeight === 0));
+  check(setupKeysHidden, "the set-up's letters are not offered before the set-up");
+  await tapKey(page, "g");
+  await expectPicture(page, "p1.png", "tapped: the title and G give the board");
+  await checkPhoneLayout(page);
+
+  await tapSquare(page, "e2");
+  await sleep(100);
+  await tapSquare(page, "e4");
+  await expectPicture(page, "p2.png", "two taps play e2e4 and the reply appears, as natively");
+  const steps = [["move", "p3.png"], ["back", "p4.png"], ["help", "p5.png"], ["{esc}", "p6.png"], ["{enter}", "p7.png"]];
+  for (const [keys, picture] of steps) {
+    await tapKey(page, keys);
+    await expectPicture(page, picture, "the key bar's " + keys + " does as natively");
+  }
+
+  // A line typed into the console's input while the game waits for keys plays the move.
+  await page.tap("#console-input");
+  await page.keyboard.sendCharacter("e7e5");
+  await page.keyboard.press("Enter");
+  await expectPicture(page, "p8.png", "a console-input line e7e5 plays the move, and the reply appears, as natively");
+  check(await page.$eval("#console-input", e => e.value) === "", "the sent line leaves the input empty");
+
+  await tapKey(page, "exit");
+  const nativeOut = fs.readFileSync(path.join(native, "phone-out"), "latin1");
+  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
+  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
+        "the key bar's exit shows the closing report, as natively");
+
+  // Both runs of one record name are kept and downloadable.
+  const names = await page.$$eval("#records a", links => links.map(a => a.dataset.name));
+  check(names.includes("games.txt") && names.includes("games.txt~"), "the records list both runs of games.txt (" + names + ")");
+  for (const [name, file] of [["games.txt", "games.txt"], ["games.txt~", "games-1.txt"]]) {
+    const bytes = await linkBytes(page, '#records a[data-name="' + name + '"]');
+    const expected = fs.readFileSync(path.join(native, file));
+    check(bytes.equals(expected), name + " downloads the bytes of the native record (" + bytes.length + " and " +
+          expected.length + " bytes)");
+  }
+
+  // The PGN of every game played on the page, read by a standard chess library.
+  const pgn = (await linkBytes(page, "#pgn")).toString("latin1");
+  const games = pgn.split(/\n(?=\[Event )/).filter(game => game.trim() !== "");
+  const replayed = games.map(game => {
+    const chess = new Chess();
+    try {
+      chess.loadPgn(game);
+      return chess.history().join(" ");
+    } catch (error) {
+      return "not read: " + error.message;
+    }
+  });
+  check(games.length >= 2 && replayed[0] === "e4 c6 d4 d5" && replayed[replayed.length - 1] === "e4 e5 Nf3" &&
+        replayed.every(moves => !moves.startsWith("not read")),
+        "the PGN link gives every game of the page, read by chess.js (" + replayed.join(" | ") + ")");
+
+  await tapKey(page, "{enter}");                    // the closing report's last key
+  check(await waitFor("again", () => page.$eval("#again", e => !e.hidden)), "after exit the page offers #again");
+  await page.tap("#again");
+  check(await waitFor("welcome again", async () => (await consoleText(page)).endsWith("Name is >")),
+        "#again starts a new run");
   await page.close();
 }
 
@@ -213,6 +359,7 @@ async function bench(browser) {
     await playScriptedGame(browser);
     await recordKeptAcrossVisits(browser);
     await responsiveWhileThinking(browser);
+    await phoneGame(browser);
     await bench(browser);
   } finally {
     await browser.close();
