@@ -296,6 +296,92 @@ async function phoneGame(browser) {
   await page.close();
 }
 
+// ---- Installable and offline ----
+async function installableAndOffline(browser) {
+  const page = await openPage(browser, "?seed=" + seed);
+  await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >"));
+  const head = await page.evaluate(() => ({
+    manifest: document.querySelector('link[rel="manifest"]').href,
+    icon: document.querySelector('link[rel="icon"]').href,
+  }));
+  const manifest = await (await fetch(head.manifest)).json();
+  check(manifest.name && manifest.short_name && manifest.display === "standalone" &&
+        /^#[0-9a-f]{6}$/i.test(manifest.theme_color),
+        "the manifest has a name, a short name, display standalone and a theme colour");
+  const icons = [{ src: head.icon, sizes: "48x48" }].concat(manifest.icons.map(icon => ({
+    src: new URL(icon.src, head.manifest).href, sizes: icon.sizes })));
+  for (const size of ["48", "192", "512"]) {
+    const icon = icons.find(i => i.sizes === size + "x" + size);
+    const bytes = icon ? Buffer.from(await (await fetch(icon.src)).arrayBuffer()) : Buffer.alloc(0);
+    const expected = fs.readFileSync(path.join(native, "icon-" + size + ".png"));
+    check(bytes.equals(expected), "the " + size + " pixel knight icon is zamu-icon's (" + bytes.length + " bytes)");
+  }
+
+  const controlled = await page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    return !!registration.active;
+  });
+  check(controlled, "a service worker is active for the page");
+  await page.setOfflineMode(true);
+  try {
+    await page.reload();
+    check(await waitFor("offline welcome", async () =>
+      (await consoleText(page)).includes("WELCOME TO PLAY ZAMU CHESS!") && (await consoleText(page)).endsWith("Name is >")),
+          "reloaded without network, the page shows the welcome");
+    await page.keyboard.press("Enter");
+    await pressKeys(page, "xg");
+    await expectPicture(page, "board.png", "and plays without network");
+  } finally {
+    await page.setOfflineMode(false);
+  }
+  await page.close();
+}
+
+// A file that does not load is named in one line, with the reason.
+async function loadErrors(browser) {
+  for (const [folder, file] of [["no-wasm", "zamu.wasm"], ["no-js", "zamu.js"]]) {
+    const page = await browser.newPage();
+    await page.goto(brokenUrl + folder + "/");
+    const said = await waitFor("load error", async () => (await consoleText(page)).includes(file + ":"));
+    const text = (await consoleText(page)).trim();
+    check(said && text === file + ": HTTP 404 File not found",
+          "a page without " + file + " says so in one line (" + JSON.stringify(text) + ")");
+    await page.close();
+  }
+}
+
+// Two tabs never write one record file: the second is told, and gives another name.
+async function twoTabs(browser) {
+  const first = await openPage(browser, "?seed=" + seed);
+  const second = await openPage(browser, "?seed=" + seed);
+  for (const page of [first, second]) await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >"));
+  await first.type("#console-input", "tabs.txt");
+  await first.keyboard.press("Enter");
+  await waitFor("echo", async () => (await consoleText(first)).includes("Name is >tabs.txt\n"));
+  await second.type("#console-input", "tabs.txt");
+  await second.keyboard.press("Enter");
+  check(await waitFor("in use", async () => (await consoleText(second)).includes("tabs.txt is being written in another tab")) &&
+        !(await consoleText(second)).includes("Name is >tabs.txt\n"),
+        "a second tab is told the record name is in use, and asked again");
+  await second.$eval("#console-input", input => { input.value = ""; });
+  await second.type("#console-input", "tabs-2.txt");
+  await second.keyboard.press("Enter");
+  check(await waitFor("echo", async () => (await consoleText(second)).includes("Name is >tabs-2.txt\n")),
+        "another name is taken");
+  // Each tab plays a move into its own record.
+  for (const page of [first, second]) {
+    await pressKeys(page, "xg");
+    await expectPicture(page, "board.png", "each tab gets its board");
+    await pressKeys(page, "e2e4");
+    await expectPicture(page, "reply.png", "each tab plays its move");
+  }
+  const stored = await first.evaluate(() => ["tabs.txt", "tabs-2.txt"].map(name =>
+    (localStorage.getItem("zamu-file:" + name) || "").length));
+  check(stored[0] > 0 && stored[1] > 0, "both tabs' records are stored (" + stored + " bytes)");
+  await first.close();
+  await second.close();
+}
+
 // A page loaded again still offers the record of the earlier visit.
 async function recordKeptAcrossVisits(browser) {
   const page = await openPage(browser, "?seed=" + seed);
@@ -360,6 +446,9 @@ async function bench(browser) {
     await recordKeptAcrossVisits(browser);
     await responsiveWhileThinking(browser);
     await phoneGame(browser);
+    await twoTabs(browser);
+    await installableAndOffline(browser);
+    await loadErrors(browser);
     await bench(browser);
   } finally {
     await browser.close();
