@@ -70,6 +70,11 @@ PHONE='games.txt
 PHONE="$PHONE"'{esc}{shot p6.png}{enter}{shot p7.png}e7e5{shot p8.png}exit '
 (cd "$NATIVE" && printf '%s' "$PHONE" | "$BUILD/zamu" --headless --seed 7 > phone-out 2> err) ||
     { cat "$NATIVE/err"; fail "the native run of the phone's game"; }
+# A mate-in-2 problem set up on the phone by the key bar: a back-rank mate.
+MATE='r      k      pp                                    QPPP    R K '
+(cd "$NATIVE" && printf '\n{busy}xs%sWY{down}{enter}{shot m1.png}move{shot m2.png}' "$MATE" |
+    "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
+[ -f "$NATIVE/m2.png" ] || fail "the native run of the mate problem"
 # A game to be interrupted by a reload, and its continuation.
 (cd "$NATIVE" && printf '\n{busy}xg{click e2}{click e4}{shot resumed.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
 # The page's icons are the desktop icons.

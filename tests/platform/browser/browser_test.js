@@ -296,6 +296,35 @@ async function phoneGame(browser) {
   await page.close();
 }
 
+// A mate-in-2 problem set up by taps: the set-up's letters while it asks for them.
+async function phoneMateProblem(browser) {
+  const page = await openPhone(browser, "?seed=" + seed);
+  await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >"));
+  await page.tap("#console-input");
+  await page.keyboard.press("Enter");                // no record file
+  await sleep(300);
+  await page.tap("#screen");                         // the title
+  await waitFor("G/S", () => page.$eval('#keys button[data-keys="s"]', e => e.offsetHeight > 0));
+  await tapKey(page, "s");
+  check(await waitFor("letters", () => page.$eval('#keys button[data-keys="K"].piece', e => e.offsetHeight > 0)),
+        "the set-up's piece letters are offered while it asks for them");
+  const squares = "r      k      pp                                    QPPP    R K ";
+  for (const c of squares) await tapKey(page, c === " " ? "{space}" : c);
+  check(await waitFor("W/B", () => page.$eval('#keys button[data-keys="W"].side', e => e.offsetHeight > 0)) &&
+        await page.$eval('#keys button[data-keys="K"].piece', e => e.offsetHeight === 0),
+        "at Who begins the key bar offers W and B, and no more letters");
+  await tapKey(page, "W");
+  check(await waitFor("Y/N", () => page.$eval('#keys button[data-keys="Y"]', e => e.offsetHeight > 0)),
+        "at the problem question the key bar offers Y and N");
+  await tapKey(page, "Y");
+  await tapKey(page, "{down}");
+  await tapKey(page, "{enter}");
+  await expectPicture(page, "m1.png", "the problem set up by taps is on the board, as natively");
+  await tapKey(page, "move");
+  await expectPicture(page, "m2.png", "the computer finds the mate in 2, as natively");
+  await page.close();
+}
+
 // ---- Installable and offline ----
 async function installableAndOffline(browser) {
   const page = await openPage(browser, "?seed=" + seed);
@@ -446,6 +475,7 @@ async function bench(browser) {
     await recordKeptAcrossVisits(browser);
     await responsiveWhileThinking(browser);
     await phoneGame(browser);
+    await phoneMateProblem(browser);
     await twoTabs(browser);
     await installableAndOffline(browser);
     await loadErrors(browser);
