@@ -346,6 +346,11 @@ async function installableAndOffline(browser) {
     check(bytes.equals(expected), "the " + size + " pixel knight icon is zamu-icon's (" + bytes.length + " bytes)");
   }
 
+  await page.click("#fullscreen");
+  check(await waitFor("full screen", () => page.evaluate(() => document.fullscreenElement === document.getElementById("play"))),
+        "#fullscreen shows the board in full screen");
+  await page.evaluate(() => document.exitFullscreen());
+
   const controlled = await page.evaluate(async () => {
     const registration = await navigator.serviceWorker.ready;
     return !!registration.active;
