@@ -60,23 +60,20 @@ void PollTime() {
         // The key is left in the keyboard buffer for the game to read.
         if (KeyPressed() && ElapsedTime() > KeyStopAfter) Srch.StopSearch = true;
     }
-    // The clock read once for all the limits: in the browser every reading is a call out of
-    // the program, and the readings of one poll would differ by microseconds only.
-    const double elapsed = ElapsedTime();
     const double level = Game.Level;
     const bool limitsOn = level > LimitsFromLevel * Srch.LevelUnit;
     // Soft limit: the time per move, unless a mate was found in this game.
-    if (elapsed > level && !Game.ExtendedTime && Game.MateDepth == 0 && limitsOn)
+    if (ElapsedTime() > level && !Game.ExtendedTime && Game.MateDepth == 0 && limitsOn)
         Srch.StopSearch = true;
     // Hard limit, also with ExtendedTime.
-    if (elapsed > HardLimitFactor * level && Game.MateDepth == 0 && limitsOn)
+    if (ElapsedTime() > HardLimitFactor * level && Game.MateDepth == 0 && limitsOn)
         Srch.StopSearch = true;
-    if (MatePhaseShare * elapsed > level && Srch.MatePhase && !Game.ExtendedTime && Game.MateDepth == 0)
+    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Game.ExtendedTime && Game.MateDepth == 0)
         Srch.StopSearch = true;
 
     // The engine adapter's stop request and deadline.
     if (Srch.ExternalStop.load(std::memory_order_relaxed)) Srch.StopSearch = true;
-    if (Srch.Deadline > 0 && elapsed >= Srch.Deadline) Srch.StopSearch = true;
+    if (Srch.Deadline > 0 && ElapsedTime() >= Srch.Deadline) Srch.StopSearch = true;
 }
 
 }  // namespace zamu

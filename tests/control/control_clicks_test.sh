@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The mouse through whole headless games: a click ends the title and answers the help pages and
-# the end of a game; two clicks make a move; clicks that mean nothing at a wait (the set-up
-# question, the status strip at the prompt) are dropped.
+# The mouse through whole headless games: a click ends the title, plays a game at the set-up
+# question (as any key but S does) and answers the help pages and the end of a game; two clicks
+# make a move; clicks that mean nothing at a wait (the status strip at the prompt) are dropped.
 source "$(dirname "$0")/headless_common.sh"
 
 square() { printf '{click %s}{click %s}' "$1" "$2"; }
 script=$'rec.txt\n{busy}{click 320 200}'
-script+="{click e2}g"                               # the set-up question takes no click
+script+="{click e2}"                                # a click at the set-up question plays a game
 script+="?{click 1 1}{click 600 400}"             # both help pages
 script+="mode{click 500 300}$(square f2 f3)"      # the strip beside the board is no square
 script+="$(square e7 e5)$(square g2 g4)$(square d8 h4){click 100 100}"   # mate, then its key
