@@ -4,7 +4,13 @@
 #include <algorithm>
 #include <chrono>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/keyboard.h"
+#include "platform/platform_state.h"
+#include "platform/random.h"
 
 namespace zamu {
 

@@ -11,7 +11,10 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/files.h"
+#include "platform/platform_state.h"
 
 namespace zamu {
 
