@@ -5,8 +5,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/platform_internal.h"
-#include "platform/window_screen.h"
+#include "platform/backend.h"
+#include "platform/surface.h"
+#include "platform/window/window_screen.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -58,9 +59,9 @@ protected:
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         testing::InstallFakeBackend();
-        Options options;
-        options.Scale = 1;
-        Window = MakeWindowBackend(options);
+        BackendSettings settings;
+        settings.Scale = 1;
+        Window = MakeWindowBackend(settings);
         std::string reason;
         ASSERT_TRUE(Window->OpenDisplay(reason)) << reason;
     }

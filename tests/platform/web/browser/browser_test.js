@@ -1,4 +1,4 @@
-// The game's web page in a real browser (run by tests/platform/browser_test.sh): the page against
+// The game's web page in a real browser (run by tests/platform/web/browser_test.sh): the page against
 // the native headless program on the same seed and keys, picture for picture and byte for byte.
 //
 // Environment: ZAMU_URL (the served build-web/), ZAMU_NATIVE (a folder with the native run's

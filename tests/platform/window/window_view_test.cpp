@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "display/board.h"
-#include "platform/window_screen.h"
+#include "platform/keyboard.h"
+#include "platform/window/window_screen.h"
 
 namespace zamu {
 namespace {

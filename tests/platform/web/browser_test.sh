@@ -41,9 +41,9 @@ cmake --build "$WEB" -j 2 > "$WORK/web.log" 2>&1 || { cat "$WORK/web.log"; fail 
 # The browser driver's packages, from the committed lock file, in the build folder.
 NODE_DIR="$BUILD/browser-test"
 mkdir -p "$NODE_DIR"
-if ! cmp -s "$SOURCE/tests/platform/browser/package-lock.json" "$NODE_DIR/package-lock.json" ||
+if ! cmp -s "$SOURCE/tests/platform/web/browser/package-lock.json" "$NODE_DIR/package-lock.json" ||
    [ ! -d "$NODE_DIR/node_modules" ]; then
-    cp "$SOURCE/tests/platform/browser/package.json" "$SOURCE/tests/platform/browser/package-lock.json" "$NODE_DIR/"
+    cp "$SOURCE/tests/platform/web/browser/package.json" "$SOURCE/tests/platform/web/browser/package-lock.json" "$NODE_DIR/"
     (cd "$NODE_DIR" && npm ci --ignore-scripts --no-audit --no-fund > "$WORK/npm.log" 2>&1) ||
         { cat "$WORK/npm.log"; fail "npm ci of the browser driver"; }
 fi
@@ -74,4 +74,4 @@ done
 
 ZAMU_URL="http://127.0.0.1:$PORT/" ZAMU_NATIVE="$NATIVE" ZAMU_CHROMIUM="$CHROMIUM" \
 ZAMU_PROFILE="$WORK/profile" NODE_PATH="$NODE_DIR/node_modules" \
-    node "$SOURCE/tests/platform/browser/browser_test.js" || fail "the page in the browser"
+    node "$SOURCE/tests/platform/web/browser/browser_test.js" || fail "the page in the browser"

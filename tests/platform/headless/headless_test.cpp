@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/keyboard.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {

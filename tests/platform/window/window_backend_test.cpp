@@ -9,9 +9,11 @@
 #include <deque>
 #include <thread>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 #include "platform/text_screen.h"
-#include "platform/window_screen.h"
+#include "platform/window/window_screen.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -103,9 +105,9 @@ protected:
     }
 
     void Make(bool consoleInWindow = false) {
-        Options options;
-        options.ConsoleInWindow = consoleInWindow;
-        Window = MakeWindowBackendOn(std::make_unique<FakeScreen>(Record), options);
+        BackendSettings settings;
+        settings.ConsoleInWindow = consoleInWindow;
+        Window = MakeWindowBackendOn(std::make_unique<FakeScreen>(Record), settings);
     }
     void Open() {
         Make();

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/window_screen.h"
+#include "platform/keyboard.h"
+#include "platform/window/window_screen.h"
 
 namespace zamu {
 
@@ -25,10 +26,11 @@ Viewport FitPicture(int pictureWidth, int pictureHeight, int windowWidth, int wi
 
 bool WindowToPicture(const Viewport& view, int pictureWidth, int pictureHeight, int windowX, int windowY,
                      int& pictureX, int& pictureY) {
-    const int dx = windowX - view.X, dy = windowY - view.Y;
-    if (dx < 0 || dy < 0 || dx >= view.Width || dy >= view.Height) return false;
-    pictureX = static_cast<int>(static_cast<long>(dx) * pictureWidth / view.Width);
-    pictureY = static_cast<int>(static_cast<long>(dy) * pictureHeight / view.Height);
+    const int x = PicturePixelAt(windowX - view.X, view.Width, pictureWidth);
+    const int y = PicturePixelAt(windowY - view.Y, view.Height, pictureHeight);
+    if (x < 0 || y < 0) return false;
+    pictureX = x;
+    pictureY = y;
     return true;
 }
 

@@ -2,7 +2,9 @@
 // the run before anything happens.
 #include <string_view>
 
-#include "platform/platform_internal.h"
+#include "platform/headless/headless.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 namespace zamu {
 

@@ -7,12 +7,12 @@
 #   window_xvfb_test.sh BUILD_DIR SOURCE_DIR
 set -u
 build=$(cd "$1" && pwd)
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "skipped: $tool is not installed (make test installs it)"
-        exit 77   # ctest's skip: a missing tool must not read as a pass
-    fi
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../../support/xvfb.sh"
+missing=$(xvfb_missing_tool)
+if [ -n "$missing" ]; then
+    echo "skipped: $missing is not installed (make test installs it)"
+    exit 77   # ctest's skip: a missing tool must not read as a pass
+fi
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -33,14 +33,8 @@ fail() {
     exit 1
 }
 
-# Xvfb picks a display nobody uses and says which, so two runs never meet on one display.
 start_display() {
-    rm -f "$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.txt" &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-    [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
-    export DISPLAY=":$(head -1 "$work/display")"
+    xvfb_start "$work" || fail "Xvfb did not start: $(cat "$work/xvfb.txt")"
 }
 
 start_game() {

@@ -2,9 +2,13 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/platform_internal.h"
+#include "control/options.h"
+
+#include "platform/backend.h"
 
 namespace zamu {
+
+Options ProgramOptions;
 
 namespace {
 
@@ -75,6 +79,13 @@ std::string UsageText() {
            "  --console WHERE    the welcome, the record-file prompt and the closing report:\n"
            "                     'terminal' (the default) or 'window' (a text screen in the window)\n"
            "  --help             this text\n";
+}
+
+BackendSettings BackendSettingsOf(const Options& options) {
+    BackendSettings settings;
+    settings.Scale = options.Scale;
+    settings.ConsoleInWindow = options.ConsoleInWindow;
+    return settings;
 }
 
 int ParseOptions(int argc, char** argv) {

@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 
 namespace zamu {
 
@@ -64,9 +65,15 @@ public:
 };
 
 std::unique_ptr<WindowScreen> MakeSdlWindowScreen();
-std::unique_ptr<Backend> MakeWindowBackendOn(std::unique_ptr<WindowScreen> screen, const Options& options);
+std::unique_ptr<Backend> MakeWindowBackendOn(std::unique_ptr<WindowScreen> screen, const BackendSettings& settings);
 
 // F11 and Alt+Enter switch between window and full screen; they never reach the game.
 bool IsFullScreenToggle(int32_t sdlKeycode, uint16_t sdlModifiers);
+
+// The window's key codes: an SDL key with its modifiers as the two-read codes of the PC
+// keyboard (empty when the key gives a character through text input, or none at all).
+std::vector<int> WindowKeyCodes(int32_t sdlKeycode, uint16_t sdlModifiers);
+// The codes of typed text (UTF-8): the printable ASCII characters; others are dropped.
+std::vector<int> WindowTextCodes(const char* utf8);
 
 }  // namespace zamu

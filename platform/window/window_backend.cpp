@@ -9,9 +9,14 @@
 #include <chrono>
 #include <deque>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 #include "platform/text_screen.h"
-#include "platform/window_screen.h"
+#include "platform/window/window_screen.h"
 
 namespace zamu {
 
@@ -27,8 +32,8 @@ constexpr size_t KeyBufferLimit = 64;   // codes; further keys are dropped as a 
 
 class WindowBackend : public Backend {
 public:
-    WindowBackend(std::unique_ptr<WindowScreen> screen, const Options& options)
-        : Screen(std::move(screen)), RequestedScale(options.Scale), ConsoleInWindow(options.ConsoleInWindow) {}
+    WindowBackend(std::unique_ptr<WindowScreen> screen, const BackendSettings& settings)
+        : Screen(std::move(screen)), RequestedScale(settings.Scale), ConsoleInWindow(settings.ConsoleInWindow) {}
     ~WindowBackend() override { CloseWindow(); }
 
     bool OpenDisplay(std::string& reason) override {
@@ -251,12 +256,12 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> MakeWindowBackendOn(std::unique_ptr<WindowScreen> screen, const Options& options) {
-    return std::make_unique<WindowBackend>(std::move(screen), options);
+std::unique_ptr<Backend> MakeWindowBackendOn(std::unique_ptr<WindowScreen> screen, const BackendSettings& settings) {
+    return std::make_unique<WindowBackend>(std::move(screen), settings);
 }
 
-std::unique_ptr<Backend> MakeWindowBackend(const Options& options) {
-    return MakeWindowBackendOn(MakeSdlWindowScreen(), options);
+std::unique_ptr<Backend> MakeWindowBackend(const BackendSettings& settings) {
+    return MakeWindowBackendOn(MakeSdlWindowScreen(), settings);
 }
 
 }  // namespace zamu

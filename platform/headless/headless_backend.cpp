@@ -11,7 +11,12 @@
 #include <cstdlib>
 #include <deque>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/headless/headless.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 namespace zamu {
 
@@ -199,7 +204,7 @@ std::unique_ptr<Backend> MakeHeadlessBackendFrom(const std::string& input,
                                              std::move(onScriptEnd));
 }
 
-std::unique_ptr<Backend> MakeHeadlessBackend(const Options&) {
+std::unique_ptr<Backend> MakeHeadlessBackend(const BackendSettings&) {
     return MakeHeadlessBackendFrom(ReadAllStdin(), MakeRealHeadlessTimer(), EndProgramForScriptEnd);
 }
 

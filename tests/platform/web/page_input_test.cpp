@@ -1,11 +1,14 @@
 // The web page's keys and clicks in the program's terms (the page's backend itself runs in the
-// browser test, tests/platform/browser_test.sh).
+// browser test, tests/platform/web/browser_test.sh; the keys and pixels it shares with the window
+// are checked over both in tests/platform/keyboard_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/web/page_input.h"
 
 namespace zamu {
 namespace {
@@ -39,18 +42,6 @@ TEST(PageKeys, KeysOfTheBrowserGiveNothing) {
         {"\xc3\xa4", 0, {}},         {"", 0, {}},                 {"\x7f", 0, {}},
     };
     for (const PageKeyCase& c : cases) EXPECT_EQ(PageKeyCodes(c.Key, c.Modifiers), c.Codes) << c.Key;
-}
-
-TEST(PageClicks, TheCanvasPointMapsToThePicturePixelAtAnyScale) {
-    EXPECT_EQ(PagePicturePixel(0, 640, 640), 0);
-    EXPECT_EQ(PagePicturePixel(639.9, 640, 640), 639);
-    EXPECT_EQ(PagePicturePixel(1.9, 1280, 640), 0);
-    EXPECT_EQ(PagePicturePixel(2.0, 1280, 640), 1);
-    EXPECT_EQ(PagePicturePixel(1279.5, 1280, 640), 639);
-    EXPECT_EQ(PagePicturePixel(300, 600, 480), 240);     // a canvas shown smaller than the picture
-    EXPECT_EQ(PagePicturePixel(-0.5, 640, 640), -1);     // the border around it
-    EXPECT_EQ(PagePicturePixel(640, 640, 640), -1);
-    EXPECT_EQ(PagePicturePixel(10, 0, 640), -1);         // a canvas not laid out
 }
 
 class PageClickTest : public ::testing::Test {

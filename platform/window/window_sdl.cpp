@@ -10,8 +10,10 @@
 #include <cstring>
 #include <vector>
 
-#include "platform/platform_internal.h"
-#include "platform/window_screen.h"
+#include "platform/backend.h"
+#include "platform/platform_state.h"
+#include "platform/surface.h"
+#include "platform/window/window_screen.h"
 
 #include <SDL.h>
 #include <SDL_syswm.h>   // after the program's headers: it brings Xlib's macros
