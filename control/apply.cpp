@@ -8,7 +8,7 @@
 
 #include "control/gamelog.h"
 #include "control/record.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "display/board.h"
 #include "platform/platform.h"
 
@@ -156,7 +156,7 @@ std::string PrinterLine(int pieceCode, Square from, Square to, bool capture) {
 void ApplyGameMove(Square from, Square to, bool whiteColumn) {
     NoteMoveBefore(from, to, whiteColumn);
     const MoveFacts facts = MoveOnBoard(from, to);
-    RedrawChanged();
+    RedrawChanged(Game.Autoplay, Game.HumanSide);
     RecordOnBoard(from, to);
 
     // The letter and the capture mark describe the piece as it stood on its start square.

@@ -4,7 +4,8 @@
 #include "book/book.h"
 #include "control/apply.h"
 #include "control/program.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "platform/platform.h"
 #include "rules/position.h"
 #include "search/search.h"
@@ -26,17 +27,17 @@ bool IsLegalMove(Square from, Square to) {
 // set-up game, a line may continue the move text with a move that is not legal here; such a
 // move is not played.
 bool BookMove(Square& from, Square& to) {
-    if (!Game.BookOn || !Game.InBook) return false;
-    return ProbeBook(from, to) && IsLegalMove(from, to);
+    if (!Engine.BookOn || !Engine.InBook) return false;
+    return ProbeBook(Game.MoveText, from, to) && IsLegalMove(from, to);
 }
 
 void SearchedMove(Square& from, Square& to) {
     Move best;
     int16_t score = 0;
-    Think(!Game.HumanSide, best, score);
+    Think(!Game.HumanSide, Game.MoveNumber, best, score);
     from = best.From;
     to = best.To;
-    Game.InBook = false;
+    Engine.InBook = false;
 }
 
 }  // namespace

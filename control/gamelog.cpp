@@ -8,7 +8,8 @@
 #include "control/record.h"
 #include "display/board.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "search/search.h"
 
 namespace zamu {
@@ -74,14 +75,14 @@ std::string Result() {
 }
 
 GameValues CurrentGameValues() {
-    return GameValues{Game.InBook, Srch.MaterialBalance, Game.ExtendedTime, Game.MateDepth};
+    return GameValues{Engine.InBook, Srch.MaterialBalance, Engine.ExtendedTime, Engine.MateDepth};
 }
 
 void RestoreGameValues(const GameValues& values) {
-    Game.InBook = values.InBook;
+    Engine.InBook = values.InBook;
     Srch.MaterialBalance = values.MaterialBalance;
-    Game.ExtendedTime = values.ExtendedTime;
-    Game.MateDepth = values.MateDepth;
+    Engine.ExtendedTime = values.ExtendedTime;
+    Engine.MateDepth = values.MateDepth;
 }
 
 void CaptureStart() {
@@ -130,7 +131,6 @@ int AcceptGivenPosition(const std::string& fen, int mateDepth) {
         InstallFen(parsed);
         if (InCheck(!parsed.WhiteToMove)) why = "the side not to move is in check";
         ResetPositionState();
-        ResetGameState();
     }
     if (!why.empty()) {
         ReportProblem("zamu: --fen: " + why);

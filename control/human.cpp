@@ -8,7 +8,8 @@
 #include "control/apply.h"
 #include "control/gamelog.h"
 #include "control/program.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "display/board.h"
 #include "platform/platform.h"
 #include "rules/position.h"
@@ -127,12 +128,12 @@ bool IsListedMove(Square from, Square to) {
 }
 
 void ChangeLevel(double delta) {
-    Game.Level = std::clamp(Game.Level + delta, 0.0, MaxLevel);
+    Engine.Level = std::clamp(Engine.Level + delta, 0.0, MaxLevel);
     RedrawLevelLine();
 }
 
 double LevelStep() {
-    return Game.Level > FineLevelLimit ? 5.0 : 1.0;
+    return Engine.Level > FineLevelLimit ? 5.0 : 1.0;
 }
 
 // One line of a help page, drawn in the current colour.
@@ -189,10 +190,10 @@ void WaitOnHelpPage() {
 // Each toggle's line tells what typing it would do now.
 void DrawToggleLines() {
     OutTextXY(465, 260, Game.SoundOn ? "beep = sound off" : "beep = sound on");
-    OutTextXY(465, 290, Game.RandomChess ? "rand = random off" : "rand = random chess!");
+    OutTextXY(465, 290, Engine.RandomChess ? "rand = random off" : "rand = random chess!");
     OutTextXY(465, 320, Game.TwoPlayer ? "mode = human v. comp" : "mode = 2 players");
-    OutTextXY(465, 350, Game.BookOn ? "book = book off" : "book = book on");
-    OutTextXY(465, 380, Game.Varying ? "vary = varying off" : "vary = varying on");
+    OutTextXY(465, 350, Engine.BookOn ? "book = book off" : "book = book on");
+    OutTextXY(465, 380, Engine.Varying ? "vary = varying off" : "vary = varying on");
     OutTextXY(465, 230, Game.Auto232 ? "a232 = Auto232 off" : "a232 = Auto232 on");
 }
 
@@ -284,13 +285,13 @@ bool RunCommand(const std::string& word) {
     } else if (word == "beep") {
         Game.SoundOn = !Game.SoundOn;   // Beep sounds only when it is now on
     } else if (word == "vary") {
-        Game.Varying = !Game.Varying;
+        Engine.Varying = !Engine.Varying;
     } else if (word == "book") {
-        Game.BookOn = !Game.BookOn;
-        if (Game.BookOn) Game.InBook = true;
+        Engine.BookOn = !Engine.BookOn;
+        if (Engine.BookOn) Engine.InBook = true;
     } else if (word == "rand") {
-        Game.RandomChess = !Game.RandomChess;
-        Game.InBook = !Game.RandomChess;
+        Engine.RandomChess = !Engine.RandomChess;
+        Engine.InBook = !Engine.RandomChess;
     } else if (word == "a232") {
         Game.Auto232 = !Game.Auto232;
         RedrawLevelLine();

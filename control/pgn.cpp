@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "rules/settings.h"
 
 namespace zamu {
 

@@ -11,7 +11,8 @@
 #include "control/gamelog.h"
 #include "control/human.h"
 #include "control/record.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "control/setup.h"
 #include "platform/platform.h"
 #include "rules/movegen.h"
@@ -60,15 +61,15 @@ void AskForRecordFile() {
 
 void SetDefaults() {
     Game.Auto232 = false;
-    Game.ExtendedTime = false;
+    Engine.ExtendedTime = false;
     Game.Autoplay = false;
     Game.TwoPlayer = false;
-    Game.BookOn = true;
-    Game.Varying = false;
+    Engine.BookOn = true;
+    Engine.Varying = false;
     Game.SoundOn = true;
-    Game.RandomChess = false;
+    Engine.RandomChess = false;
     Game.QuitRequested = false;
-    Game.Level = 60.0;
+    Engine.Level = 60.0;
     Game.Stalemates = 0;
     Game.WhiteMates = 0;
     Game.BlackMates = 0;
@@ -255,7 +256,7 @@ void StartUp() {
     AskForRecordFile();
     if (RegisterDisplayDriver() < 0) GraphicsError("EGA/VGA");
     OpenGraphics();
-    Game.MateDepth = 0;
+    Engine.MateDepth = 0;
     TitleScreen();
     LoadBook();
     SetDefaults();
@@ -292,7 +293,7 @@ void PlayOneGame() {
     PlayTurns();
     CountGame();
     SetColor(7);
-    Game.ExtendedTime = false;
+    Engine.ExtendedTime = false;
 }
 
 void ClosingReport() {
@@ -333,7 +334,7 @@ void NewGame() {
     Srch.StatusText.assign(1, ' ');   // one space: the think driver draws and erases it
     Game.HumanSide = true;
     ShuffleBook();
-    Game.InBook = !Game.RandomChess;
+    Engine.InBook = !Engine.RandomChess;
     Game.MoveText.clear();
     Srch.MaterialBalance = 0;
     Game.MoveNumber = 0;
@@ -366,7 +367,7 @@ void RedrawLevelLine() {
     SetColor(0);
     OutTextXY(451, 15, Game.LevelText);
     Game.LevelText = "level: ";
-    Game.LevelText += std::to_string(std::lround(Game.Level));
+    Game.LevelText += std::to_string(std::lround(Engine.Level));
     Game.LevelText += " sec / move";
     SetColor(2);
     OutTextXY(451, 15, Game.LevelText);

@@ -2,7 +2,7 @@
 // then one line per move number with White's and Black's move side by side.
 #include "control/record.h"
 
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "platform/platform.h"
 
 namespace zamu {

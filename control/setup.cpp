@@ -6,7 +6,8 @@
 
 #include "control/gamelog.h"
 #include "rules/fen.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "display/board.h"
 #include "platform/platform.h"
 #include "rules/position.h"
@@ -176,7 +177,7 @@ int DepthChange(int key) {
 }
 
 void EnterMateDepth() {
-    Game.MateDepth = DefaultMateDepth;
+    Engine.MateDepth = DefaultMateDepth;
     Write(Yellow, MateIn);
     for (const PlacedText& help : MateDepthHelp) Write(LightGrey, help);
     std::string shown;
@@ -186,14 +187,14 @@ void EnterMateDepth() {
             SetColor(Black);
             OutTextXY(MateDepthX, MateDepthY, shown);
         }
-        shown = std::to_string(Game.MateDepth);
+        shown = std::to_string(Engine.MateDepth);
         SetColor(BrightWhite);
         OutTextXY(MateDepthX, MateDepthY, shown);
 
         key = ReadKey();
         const int change = DepthChange(key);
-        if (change > 0 && Game.MateDepth < MaxMateDepth) ++Game.MateDepth;
-        if (change < 0 && Game.MateDepth > MinMateDepth) --Game.MateDepth;
+        if (change > 0 && Engine.MateDepth < MaxMateDepth) ++Engine.MateDepth;
+        if (change < 0 && Engine.MateDepth > MinMateDepth) --Engine.MateDepth;
     } while (key != EnterKey);
     Remove(MateIn);
     for (const PlacedText& help : MateDepthHelp) Remove(help);
@@ -204,12 +205,12 @@ void EnterMateDepth() {
 }  // namespace
 
 void SetupPosition() {
-    Game.MateDepth = 0;
+    Engine.MateDepth = 0;
     const bool editing = AskForSetup();
     DrawScreenRectangles();
     if (editing) {
         InvalidateHistory();
-        Game.InBook = false;
+        Engine.InBook = false;
         WriteLegend(true);
     }
     BoardPass(editing);
@@ -228,10 +229,11 @@ bool SetupGivenPosition() {
     // is move 1 (the game loop counts it in), and when Black begins, Black's move is move 1.
     // So the record file gets its header with the first move, as in any set-up game.
     InstallFen(Log.Given);
+    Game.MoveText.clear();
     Game.MoveNumber = Pos.SideToMove ? 0 : 1;
     Game.HumanSide = Pos.SideToMove;
-    Game.InBook = false;
-    Game.MateDepth = static_cast<int16_t>(Log.GivenMateDepth);
+    Engine.InBook = false;
+    Engine.MateDepth = static_cast<int16_t>(Log.GivenMateDepth);
     DrawScreenRectangles();
     BoardPass(false);
     return true;

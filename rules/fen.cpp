@@ -8,7 +8,6 @@
 #include <cstring>
 #include <sstream>
 
-#include "rules/settings.h"
 
 namespace zamu {
 
@@ -206,8 +205,6 @@ void InstallFen(const FenPosition& fen) {
     InstallCastlingFlags(fen);
     InvalidateHistory();
     CopyBoard(Pos.ShownBoard, Pos.GameBoard);
-    Game.MoveNumber = static_cast<int16_t>(fen.FullMoveNumber);
-    Game.MoveText.clear();
 }
 
 bool IsStartPosition(const FenPosition& fen) {

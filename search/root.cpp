@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "search/last_ply.h"
 #include "search/line_move.h"

@@ -30,6 +30,7 @@ struct SearchTables {
     int16_t RootBonus[MaxMoves + 1] = {};
     int16_t PrunedRootMoves = 0;
     int16_t PawnAdvanceBonus = 0;
+    int16_t MoveNumber = 0;            // the game's move number, as Think was given it
     std::string RootText;
 
     // Think driver.
@@ -88,9 +89,10 @@ int16_t Search(bool white, int16_t ply, bool checked);
 void RootSearch(bool white);
 
 // Chooses the computer's move: mate phase, normal phase, random and varying choices.
+// `moveNumber` is the game's move number, which the opening rules and the pawn bonus read.
 // Must be called with at least one legal move for `white`; without one (a count of -1 or -2
 // after generating ply 1) it returns an empty Move (From = To = 0) with score 0.
-void Think(bool white, Move& bestMove, int16_t& bestScore);
+void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore);
 
 double ElapsedTime();
 // The first step of every GenerateMoves call: counts positions, shows them, stops on time or key.

@@ -25,6 +25,7 @@ void ResetSearchState() {
     for (auto& bonus : Srch.RootBonus) bonus = 0;
     Srch.PrunedRootMoves = 0;
     Srch.PawnAdvanceBonus = 0;
+    Srch.MoveNumber = 0;
     Srch.RootText.clear();
     Srch.SearchStartTime = TimeOfDay{};
     Srch.NodeBatch = 0;

@@ -6,7 +6,8 @@
 #include <cstdlib>
 
 #include "book/book.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "uci/uci.h"
@@ -62,13 +63,13 @@ bool IsListedAtRoot(Square from, Square to) {
 // The book answers only in a game reached from the initial position by the moves of
 // `position` with the squares as the book spells them (no underpromotion).
 bool BookMove(std::string& move) {
-    if (!Uci.Options.OwnBook || !Uci.Line.FromStart || Uci.Line.Underpromoted || !Game.InBook)
+    if (!Uci.Options.OwnBook || !Uci.Line.FromStart || Uci.Line.Underpromoted || !Engine.InBook)
         return false;
-    Game.BookOn = true;
+    Engine.BookOn = true;
     Square from = 0, to = 0;
-    bool found = ProbeBook(from, to) && IsListedAtRoot(from, to);
+    bool found = ProbeBook(Game.MoveText, from, to) && IsListedAtRoot(from, to);
     if (!found) {
-        Game.InBook = false;      // the first miss leaves the book for the rest of the game
+        Engine.InBook = false;      // the first miss leaves the book for the rest of the game
         return false;
     }
     move = UciMoveText(from, to);
@@ -168,7 +169,7 @@ std::string ThinkMove(const GoLimits& limits) {
     if (Uci.Caps.Quick) budget.Level = 0.0;
     if (Uci.Caps.MaxSeconds > 0 && (budget.Deadline == 0.0 || budget.Deadline > Uci.Caps.MaxSeconds))
         budget.Deadline = Uci.Caps.MaxSeconds;
-    Game.Level = budget.Level;
+    Engine.Level = budget.Level;
     Srch.Deadline = budget.Deadline;
     // The game's small-Level rules scaled to the budget; the quick caps keep the game's own,
     // so that a Level of 0 is two plies.
@@ -177,12 +178,12 @@ std::string ThinkMove(const GoLimits& limits) {
     if (ownStart) Srch.SteadyStart = SteadySeconds();
     Uci.Current = UciSearch{white, DepthLimitFor(limits), std::max(limits.Nodes, 0LL), ""};
     bool mateSearch = limits.Mate > 0;
-    bool extendedBefore = Game.ExtendedTime;
-    Game.MateDepth = mateSearch ? MateDepthFor(limits.Mate, white) : 0;
+    bool extendedBefore = Engine.ExtendedTime;
+    Engine.MateDepth = mateSearch ? MateDepthFor(limits.Mate, white) : 0;
 
     Move best;
     int16_t score = 0;
-    Think(white, best, score);
+    Think(white, Game.MoveNumber, best, score);
     if (!IsListedAtRoot(best.From, best.To)) best = Pos.MoveList[1].Moves[1];
     std::string move = UciMoveText(best.From, best.To);
     // An interrupted iteration may have found a better move than the last one reported.
@@ -190,8 +191,8 @@ std::string ThinkMove(const GoLimits& limits) {
         SendInfo(Srch.CompletedDepth + 1, score, move);
 
     // A mate-in-n request is this search's alone: the next go thinks normally again.
-    Game.MateDepth = 0;
-    if (mateSearch) Game.ExtendedTime = extendedBefore || Srch.MateFound;
+    Engine.MateDepth = 0;
+    if (mateSearch) Engine.ExtendedTime = extendedBefore || Srch.MateFound;
     Srch.Deadline = 0.0;
     Srch.LevelUnit = 1.0;
     if (ownStart) Srch.SteadyStart = -1.0;

@@ -4,7 +4,8 @@
 #include <exception>
 
 #include "book/book.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "platform/platform.h"
 #include "search/search.h"
 #include "uci/uci.h"
@@ -143,7 +144,7 @@ void CommandSetOption(const std::vector<std::string>& tokens) {
             SendInfoString("OwnBook takes true or false, not " + Shown(value));
             return;
         }
-        Game.BookOn = Uci.Options.OwnBook;
+        Engine.BookOn = Uci.Options.OwnBook;
     } else if (name == "move overhead") {
         if (!ParseSpin(value, 0, MaxMoveOverheadMs, Uci.Options.MoveOverheadMs))
             SendInfoString("Move Overhead takes 0 to " + std::to_string(MaxMoveOverheadMs) + ", not " + Shown(value));

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "control/state.h"
-#include "rules/settings.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu::testing {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "control/state.h"
-#include "rules/settings.h"
 #include "display/board.h"
 #include "platform/platform.h"
 #include "rules/position.h"

@@ -1,7 +1,6 @@
 #include "tests/support/fake_backend.h"
 
 #include "control/state.h"
-#include "rules/settings.h"
 
 namespace zamu::testing {
 
