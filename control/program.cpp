@@ -236,6 +236,7 @@ void WriteResults() {
 // ---------------------------------------------------------------------------------------------
 
 int RunProgram() {
+    InstallTimePoll();
     try {
         StartUp();
         GameLoop();

@@ -6,8 +6,6 @@
 #include "rules/directions.h"
 #include "rules/movegen_fast.h"
 
-#include "search/search.h"
-
 namespace zamu {
 
 namespace {
@@ -202,8 +200,10 @@ void GenerateBlack(GenState& state) {
 
 }  // namespace
 
+GeneratorHooks GenHooks;
+
 void GenerateMoves(bool white, int16_t ply) {
-    PollTime();
+    GenHooks.Poll();
     GenState state;
     state.White = white;
     state.Ply = ply;

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "rules/engine_settings.h"
+#include "rules/movegen.h"
 #include "search/search.h"
 #include "search/think_internal.h"
 
@@ -50,6 +51,8 @@ void ShowPositionsCount() {
     SetColor(9);
     OutTextXY(455, 455, Srch.PositionsText);
 }
+
+void InstallTimePoll() { GenHooks.Poll = PollTime; }
 
 void PollTime() {
     if (++Srch.NodeBatch < BatchSize) return;

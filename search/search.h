@@ -97,6 +97,9 @@ void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore);
 double ElapsedTime();
 // The first step of every GenerateMoves call: counts positions, shows them, stops on time or key.
 void PollTime();
+// Makes PollTime the generator's first step.  The programs call it at their start, and the
+// search's reset calls it too.
+void InstallTimePoll();
 
 void ResetSearchState();
 

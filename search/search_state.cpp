@@ -44,6 +44,7 @@ void ResetSearchState() {
     Srch.IterationDone = nullptr;
     Srch.CompletedDepth = 0;
     Srch.MateFound = false;
+    InstallTimePoll();
 }
 
 }  // namespace zamu

@@ -110,6 +110,7 @@ std::vector<std::string> SplitTokens(const std::string& line) {
 }
 
 void StartEngine() {
+    InstallTimePoll();
     SeedRandom(ClockSeed());
     LoadBook();
     Game.SoundOn = false;
