@@ -7,6 +7,7 @@
 #include "rules/engine_settings.h"
 #include "control/game_state.h"
 #include "platform/platform.h"
+#include "rules/movegen.h"
 #include "rules/position.h"
 #include "search/search.h"
 
@@ -16,19 +17,12 @@ namespace {
 
 constexpr int MoveTone = 220;
 
-bool IsLegalMove(Square from, Square to) {
-    const PlyMoveList& list = Pos.MoveList[1];
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Moves[i].From == from && list.Moves[i].To == to) return true;
-    return false;
-}
-
 // The book's lines start from the initial position. After "book" has re-armed the book in a
 // set-up game, a line may continue the move text with a move that is not legal here; such a
 // move is not played.
 bool BookMove(Square& from, Square& to) {
     if (!Engine.BookOn || !Engine.InBook) return false;
-    return ProbeBook(Game.MoveText, from, to) && IsLegalMove(from, to);
+    return ProbeBook(Game.MoveText, from, to) && IsListedMove(from, to);
 }
 
 void SearchedMove(Square& from, Square& to) {

@@ -7,6 +7,7 @@
 #include "control/pgn.h"
 #include "control/record.h"
 #include "display/board.h"
+#include "platform/program_name.h"
 #include "rules/movegen.h"
 #include "rules/engine_settings.h"
 #include "control/game_state.h"
@@ -18,9 +19,8 @@ GameLogState Log;
 
 namespace {
 
-constexpr const char* ComputerName = "ZAMU 4";
+constexpr const char* ComputerName = ProgramName;
 constexpr const char* HumanName = "Human";
-constexpr int ListRows = 12;
 
 // A generation for the record's sake counts no positions, so the think display and the
 // time poll see exactly what they would without it.
@@ -29,6 +29,15 @@ void GenerateWithoutPoll(bool white) {
     Srch.NodeBatch = 0;
     GenerateMoves(white, 1);
     Srch.NodeBatch = batch;
+}
+
+// The legal moves of one side here, generated aside: the game's list of ply 1 stays as it is.
+PlyMoveList LegalMovesAside(bool white) {
+    const PlyMoveList saved = Pos.MoveList[1];
+    GenerateWithoutPoll(white);
+    const PlyMoveList legal = Pos.MoveList[1];
+    Pos.MoveList[1] = saved;
+    return legal;
 }
 
 void GiveUpPgn(const std::string& reason) {
@@ -106,7 +115,7 @@ void RedrawMoveList() {
     size_t first = 0;
     for (size_t i = 0; i < Log.Moves.size(); ++i) {
         const LoggedMove& move = Log.Moves[i];
-        if (move.WhiteColumn && move.MoveNumber % ListRows == 1) first = i;
+        if (ListRestartsWith(move.MoveNumber, move.WhiteColumn)) first = i;
     }
     for (size_t i = first; i < Log.Moves.size(); ++i) {
         const LoggedMove& move = Log.Moves[i];
@@ -164,21 +173,15 @@ void NoteMoveBefore(Square from, Square to, bool whiteColumn) {
     move.ByComputer = whiteColumn != Game.HumanSide;
     move.MoveNumber = Game.MoveNumber;
     move.RecordSizeBefore = Game.RecordOpen ? RecordSize() : -1;
-    const PlyMoveList saved = Pos.MoveList[1];
-    GenerateWithoutPoll(move.WhiteMoved);
-    move.San = SanWithoutCheck(from, to, Pos.MoveList[1]);
-    Pos.MoveList[1] = saved;
+    move.San = SanWithoutCheck(from, to, LegalMovesAside(move.WhiteMoved));
 }
 
 void NoteMoveAfter(const std::string& line) {
     if (!Log.Active) return;
     LoggedMove& move = Log.Pending;
     move.Line = line;
-    const PlyMoveList saved = Pos.MoveList[1];
-    GenerateWithoutPoll(!move.WhiteMoved);
-    const int16_t replies = Pos.MoveList[1].Count;
+    const int16_t replies = LegalMovesAside(!move.WhiteMoved).Count;
     const bool check = InCheck(!move.WhiteMoved);
-    Pos.MoveList[1] = saved;
     move.Outcome = replies == Checkmate ? 1 : replies == Stalemate ? -1 : 0;
     move.San += CheckMark(check, replies == Checkmate);
     move.After = CurrentGameValues();

@@ -12,6 +12,7 @@
 #include "control/game_state.h"
 #include "display/board.h"
 #include "platform/platform.h"
+#include "rules/movegen.h"
 #include "rules/position.h"
 
 namespace zamu {
@@ -19,7 +20,6 @@ namespace zamu {
 namespace {
 
 constexpr int CommandTone = 300;
-constexpr double MaxLevel = 72000.0;
 // "+" and "-" step by 5 above this and by 1 below; 14.8 rather than 15 so that 15 steps by 5.
 constexpr double FineLevelLimit = 14.8;
 
@@ -117,14 +117,6 @@ bool ParseSquares(const std::string& entry, Square& from, Square& to) {
     from = static_cast<uint8_t>(10 * (code(1) - '0') + (code(0) - 'a') + 12);
     to = static_cast<uint8_t>(10 * (code(3) - '0') + (code(2) - 'a') + 12);
     return true;
-}
-
-bool IsListedMove(Square from, Square to) {
-    bool found = false;
-    const PlyMoveList& list = Pos.MoveList[1];
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Moves[i].From == from && list.Moves[i].To == to) found = true;
-    return found;
 }
 
 void ChangeLevel(double delta) {

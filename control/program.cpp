@@ -15,6 +15,7 @@
 #include "control/game_state.h"
 #include "control/setup.h"
 #include "platform/platform.h"
+#include "platform/program_name.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
 #include "search/search.h"
@@ -302,7 +303,7 @@ void ClosingReport() {
     FlushKeys();
     ConsoleClear();
     ConsoleColor(9);
-    ConsoleWriteLine("                  ZAMU 4 version 031198 THANKS YOU FOR PLAYING!");
+    ConsoleWriteLine(std::string("                  ") + ProgramName + " version 031198 THANKS YOU FOR PLAYING!");
     ConsoleWriteLine();
     ConsoleWriteLine("                  ZAMU is a chess program in the old style.");
     ConsoleColor(3);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform_internal.h"
+#include "platform/program_name.h"
 #include "platform/window_screen.h"
 
 #include <SDL.h>
@@ -100,7 +101,7 @@ public:
             return false;
         }
         const int scale = requestedScale > 0 ? requestedScale : LargestScaleThatFits();
-        Window = SDL_CreateWindow("ZAMU 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+        Window = SDL_CreateWindow(ProgramName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
                                   ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!Window) {
             reason = SDL_GetError();

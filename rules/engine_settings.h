@@ -7,6 +7,8 @@
 
 namespace zamu {
 
+constexpr double MaxLevel = 72000.0;   // the largest Level, twenty hours: in effect no limit
+
 struct EngineSettings {
     double Level = 60.0;          // seconds per move, always a whole number 0..72000 in the game
     int16_t MateDepth = 0;        // a mate problem's depth in moves, 0 = a normal game

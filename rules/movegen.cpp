@@ -221,6 +221,13 @@ void GenerateMoves(bool white, int16_t ply) {
     if (Pos.MoveList[ply].Count == 0) Pos.MoveList[ply].Count = InCheck(state) ? Checkmate : Stalemate;
 }
 
+bool IsListedMove(Square from, Square to) {
+    const PlyMoveList& list = Pos.MoveList[1];
+    for (int i = 1; i <= list.Count; ++i)
+        if (list.Moves[i].From == from && list.Moves[i].To == to) return true;
+    return false;
+}
+
 int16_t CountMoves(bool white, int16_t ply) {
     GenState state;
     state.White = white;

@@ -37,6 +37,10 @@ extern GeneratorHooks GenHooks;
 // Its first step is GenHooks.Poll.
 void GenerateMoves(bool white, int16_t ply);
 
+// Whether from-to is one of the moves that the last GenerateMoves of ply 1 listed (none when
+// that ply's count is Stalemate or Checkmate).
+bool IsListedMove(Square from, Square to);
+
 // The count GenerateMoves(white, ply) leaves in MoveList[ply] (1..MaxMoves, Stalemate or
 // Checkmate), without its time poll and, where the quick path can, without listing the
 // moves; otherwise the list of `ply` is made as GenerateMoves makes it.

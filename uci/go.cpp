@@ -53,13 +53,6 @@ int BestRootEntry(bool white) {
     return best;
 }
 
-bool IsListedAtRoot(Square from, Square to) {
-    const PlyMoveList& list = Pos.MoveList[1];
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Moves[i].From == from && list.Moves[i].To == to) return true;
-    return false;
-}
-
 // The book answers only in a game reached from the initial position by the moves of
 // `position` with the squares as the book spells them (no underpromotion).
 bool BookMove(std::string& move) {
@@ -67,7 +60,7 @@ bool BookMove(std::string& move) {
         return false;
     Engine.BookOn = true;
     Square from = 0, to = 0;
-    bool found = ProbeBook(Game.MoveText, from, to) && IsListedAtRoot(from, to);
+    bool found = ProbeBook(Game.MoveText, from, to) && IsListedMove(from, to);
     if (!found) {
         Engine.InBook = false;      // the first miss leaves the book for the rest of the game
         return false;
@@ -184,7 +177,7 @@ std::string ThinkMove(const GoLimits& limits) {
     Move best;
     int16_t score = 0;
     Think(white, Game.MoveNumber, best, score);
-    if (!IsListedAtRoot(best.From, best.To)) best = Pos.MoveList[1].Moves[1];
+    if (!IsListedMove(best.From, best.To)) best = Pos.MoveList[1].Moves[1];
     std::string move = UciMoveText(best.From, best.To);
     // An interrupted iteration may have found a better move than the last one reported.
     if (move != Uci.Current.LastReported && !Uci.Current.LastReported.empty())

@@ -7,6 +7,7 @@
 #include "rules/engine_settings.h"
 #include "control/game_state.h"
 #include "platform/platform.h"
+#include "platform/program_name.h"
 #include "search/search.h"
 #include "uci/uci.h"
 
@@ -121,7 +122,7 @@ void StartEngine() {
 }
 
 void CommandUci() {
-    Send("id name ZAMU 4");
+    Send(std::string("id name ") + ProgramName);
     Send("id author The ZAMU authors");
     Send("option name OwnBook type check default true");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
