@@ -64,7 +64,7 @@ void PollTime() {
         if (KeyPressed() && ElapsedTime() > KeyStopAfter) Srch.StopSearch = true;
     }
     const double level = Engine.Level;
-    const bool limitsOn = level > LimitsFromLevel * Srch.LevelUnit;
+    const bool limitsOn = level > SmallLevelThreshold(LimitsFromLevel);
     // Soft limit: the time per move, unless a mate was found in this game.
     if (ElapsedTime() > level && !Engine.ExtendedTime && Engine.MateDepth == 0 && limitsOn)
         Srch.StopSearch = true;

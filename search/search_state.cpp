@@ -38,7 +38,7 @@ void ResetSearchState() {
     Srch.StatusText.reserve(TextCapacity);
     Srch.PositionsText.reserve(TextCapacity);
     Srch.Deadline = 0.0;
-    Srch.LevelUnit = 1.0;
+    Srch.SmallLevelRules = true;
     Srch.SteadyStart = -1.0;
     Srch.ExternalStop.store(false);
     Srch.IterationDone = nullptr;

@@ -30,10 +30,13 @@ constexpr double TwoIterationsBelowLevel = 0.21;
 bool Better(bool white, int a, int b) { return white ? a > b : a < b; }
 
 // The small-Level rules serve short thinking times; a mate problem has no time limit, so they
-// do not apply to it and the problem is solved at any Level.
-bool HuntsMate() { return Engine.MateDepth > 0 || Engine.Level > MateHuntFromLevel * Srch.LevelUnit; }
+// do not apply to it and the problem is solved at any Level.  With the rules off, every
+// threshold is 0.
+bool HuntsMate() {
+    return Engine.MateDepth > 0 || Engine.Level > SmallLevelThreshold(MateHuntFromLevel);
+}
 bool TwoIterationsOnly() {
-    return Engine.MateDepth == 0 && Engine.Level < TwoIterationsBelowLevel * Srch.LevelUnit;
+    return Engine.MateDepth == 0 && Engine.Level < SmallLevelThreshold(TwoIterationsBelowLevel);
 }
 
 void DrawText(int x, int y, const std::string& text, int color) {

@@ -1,4 +1,29 @@
 // go: a book move, a forced move, or the think driver within the time the GUI gave.
+//
+// How the adapter drives the think driver, through the search tables' adapter fields:
+// - SmallLevelRules: the driver's small-Level rules (no mate hunt at a Level of 0.2 or less,
+//   two normal iterations below 0.21, no in-search time limits at 0.5 or less) single out the
+//   game's Level 0, which holds whole seconds.  The adapter gives the move's budget as the
+//   Level, in fractions of a second too, and turns the rules off, so that a budget of any
+//   size gets the whole think within it; the quick caps keep them.
+// - SteadyStart: below 0, ElapsedTime counts on the time of day in hundredths, as the game
+//   does.  Otherwise ElapsedTime is SteadySeconds() - SteadyStart, to the microsecond (the
+//   adapter sets the reading at the arrival of go), so that its limits and its deadline hold
+//   also for budgets of a few hundredths.  Think does not change it.
+// - PollTime, after its own tests, sets StopSearch when ExternalStop is true, and when
+//   Deadline > 0 and ElapsedTime() >= Deadline, whatever Level, MateDepth or ExtendedTime
+//   say.  Both are seen once per batch of 137 generated positions.  Think does not clear
+//   either of them: the adapter sets them before Think and resets them.
+// - After every normal-phase iteration that ran to its end (StopSearch still off), Think sets
+//   CompletedDepth to that depth and calls IterationDone, once the status line is built and
+//   before the root moves are sorted: RootScore, BestRootIndex, ShownScore and StatusText
+//   then describe the iteration, and MoveList[1] is still in the order it was searched in.
+// - When the mate phase finds a mate, Think sets MateFound, sets CompletedDepth to the depth
+//   of that mate-phase iteration and calls IterationDone; RootScore[1..n] then hold the
+//   mate-phase scores (the normal phase is skipped, ShownScore is not updated).
+// - Think zeroes CompletedDepth and MateFound at its start.
+// IterationDone runs on the thread of Think, inside it.  It may read the search tables and may
+// set StopSearch to end the search after this iteration; it must not change the position.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -164,9 +189,9 @@ std::string ThinkMove(const GoLimits& limits) {
         budget.Deadline = Uci.Caps.MaxSeconds;
     Engine.Level = budget.Level;
     Srch.Deadline = budget.Deadline;
-    // The game's small-Level rules scaled to the budget; the quick caps keep the game's own,
-    // so that a Level of 0 is two plies.
-    Srch.LevelUnit = Uci.Caps.Quick ? 1.0 : budget.Level;
+    // The game's small-Level rules would cut a short budget to two plies; the quick caps keep
+    // them, so that a Level of 0 is two plies.
+    Srch.SmallLevelRules = Uci.Caps.Quick;
     const bool ownStart = Srch.SteadyStart < 0;
     if (ownStart) Srch.SteadyStart = SteadySeconds();
     Uci.Current = UciSearch{white, DepthLimitFor(limits), std::max(limits.Nodes, 0LL), ""};
@@ -187,7 +212,7 @@ std::string ThinkMove(const GoLimits& limits) {
     Engine.MateDepth = 0;
     if (mateSearch) Engine.ExtendedTime = extendedBefore || Srch.MateFound;
     Srch.Deadline = 0.0;
-    Srch.LevelUnit = 1.0;
+    Srch.SmallLevelRules = true;
     if (ownStart) Srch.SteadyStart = -1.0;
     Uci.Current = UciSearch{};
     return move;
