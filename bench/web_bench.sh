@@ -17,9 +17,9 @@ CHROMIUM=$(command -v chromium || command -v chromium-browser)
 # The browser driver's packages, as the browser test installs them.
 NODE_DIR="$BUILD/browser-test"
 mkdir -p "$NODE_DIR"
-if ! cmp -s "$SOURCE/tests/platform/browser/package-lock.json" "$NODE_DIR/package-lock.json" ||
+if ! cmp -s "$SOURCE/tests/platform/web/browser/package-lock.json" "$NODE_DIR/package-lock.json" ||
    [ ! -d "$NODE_DIR/node_modules" ]; then
-    cp "$SOURCE/tests/platform/browser/package.json" "$SOURCE/tests/platform/browser/package-lock.json" "$NODE_DIR/"
+    cp "$SOURCE/tests/platform/web/browser/package.json" "$SOURCE/tests/platform/web/browser/package-lock.json" "$NODE_DIR/"
     (cd "$NODE_DIR" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
 fi
 

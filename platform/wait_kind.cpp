@@ -1,6 +1,6 @@
 #include "platform/wait_kind.h"
 
-#include "platform/platform_internal.h"
+#include "platform/platform_state.h"
 
 namespace zamu {
 
