@@ -72,9 +72,11 @@ PHONE="$PHONE"'{esc}{shot p6.png}{enter}{shot p7.png}e7e5{shot p8.png}exit '
     { cat "$NATIVE/err"; fail "the native run of the phone's game"; }
 # A mate-in-2 problem set up on the phone by the key bar: a back-rank mate.
 MATE='r      k      pp                                    QPPP    R K '
-(cd "$NATIVE" && printf '\n{busy}xs%sWY{down}{enter}{shot m1.png}move{shot m2.png}' "$MATE" |
-    "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
-[ -f "$NATIVE/m2.png" ] || fail "the native run of the mate problem"
+# The computer gives the first check, the human takes, the computer mates; a tap after the mate,
+# G for the next game, and exit.
+MATE_KEYS='WY{down}{enter}{shot m1.png}move{shot m2.png}{click a8}{click e8}{shot m3.png}{click 100 100}{shot m4.png}'
+(cd "$NATIVE" && printf '\n{busy}xs%s%sg{shot m5.png}exit ' "$MATE" "$MATE_KEYS" |
+    "$BUILD/zamu" --headless --seed 7 > mate-out 2>&1) || fail "the native run of the mate problem"
 # A game to be interrupted by a reload, and its continuation.
 (cd "$NATIVE" && printf '\n{busy}xg{click e2}{click e4}{shot resumed.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
 # The page's icons are the desktop icons.

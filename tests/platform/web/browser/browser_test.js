@@ -322,6 +322,20 @@ async function phoneMateProblem(browser) {
   await expectPicture(page, "m1.png", "the problem set up by taps is on the board, as natively");
   await tapKey(page, "move");
   await expectPicture(page, "m2.png", "the computer finds the mate in 2, as natively");
+  await tapSquare(page, "a8");
+  await sleep(100);
+  await tapSquare(page, "e8");
+  await expectPicture(page, "m3.png", "two taps take the queen, and the computer mates");
+  await sleep(600);                                  // the mate's beep: a tap there means nothing
+  await page.tap("#screen");
+  await expectPicture(page, "m4.png", "a tap after the mate goes on to the next game");
+  await tapKey(page, "g");
+  await expectPicture(page, "m5.png", "G starts it");
+  await tapKey(page, "exit");
+  const nativeOut = fs.readFileSync(path.join(native, "mate-out"), "latin1");
+  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
+  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
+        "exit shows the closing report with the mate counted, as natively");
   await page.close();
 }
 
