@@ -68,7 +68,10 @@ public:
         zamu_page_display(0);
     }
 
+    // Each key test and read tells the page what the program waits for, as it changes (the
+    // key bar shows the set-up's keys only while the set-up asks).
     bool KeyPressed() override {
+        TellWaitKind();
         const double now = emscripten_get_now();
         if (now - LastYield >= YieldIntervalMs) {
             if (now - LastPresent >= BusyPresentMs) Present();
@@ -80,6 +83,7 @@ public:
     }
 
     void WaitForKey() override {
+        TellWaitKind();
         for (DropStaleClicks(Keys); Keys.empty(); DropStaleClicks(Keys)) Wait(IdleWaitMs);
     }
 
