@@ -17,6 +17,9 @@ set_target_properties(zamu PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRA
 target_include_directories(zamu PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 # Link-time optimisation lets the engine's hot functions inline across files: the search runs
 # about 1.7 times as fast as without it.
+# -msimd128 and the other later WebAssembly features (sign extension, bulk memory, non-trapping
+# conversions) were measured with bench/web_bench.sh and changed nothing beyond the noise, so
+# the program stays plain WebAssembly that every browser runs.
 target_compile_options(zamu PRIVATE -O3 -flto)
 # Asyncify only unwinds at the page's two waits; the stack it saves holds the deepest search.
 # Exceptions are not caught in the browser build: nothing there requests a quit (UserQuit) and
