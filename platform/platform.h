@@ -102,9 +102,10 @@ void SetClockSource(std::unique_ptr<ClockSource> source);
 // The clock source's steady clock, in seconds.
 double ClockSteadySeconds();
 
-// A quit request from outside the game (window closed, SIGINT, SIGTERM) interrupts whatever
-// the program is doing: the next key test, key read or wait throws UserQuit, and the program
-// entry ends the run as the "exit" command does, with the record complete and the report shown.
+// A quit request from outside the game (window closed, SIGINT, SIGTERM, SIGHUP) interrupts
+// whatever the program is doing: the next key test, key read or wait throws UserQuit, and the
+// program entry ends the run as the "exit" command does, with the record complete and the report
+// shown.
 struct UserQuit {};
 
 // The headless key script has run out while the program waits on the graphics screen.
@@ -232,7 +233,7 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options);
 // text goes nowhere (standard output belongs to the engine protocol).
 std::unique_ptr<Backend> MakeEngineBackend();
 
-// SIGINT and SIGTERM request a quit (see UserQuit).
+// SIGINT, SIGTERM and SIGHUP request a quit (see UserQuit).
 void InstallQuitSignals();
 // A write to a pipe whose reader has gone fails (and is dropped) instead of ending the program.
 void IgnoreBrokenPipes();
