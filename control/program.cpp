@@ -54,7 +54,7 @@ void AskForRecordFile() {
     Game.RecordFileName = ConsoleReadLine();
     if (!Game.RecordFileName.empty()) {
         Game.RecordOpen = true;
-        OpenRecord(Game.RecordFileName);
+        OpenRecord(ExpandHomeFolder(Game.RecordFileName));
     }
 }
 

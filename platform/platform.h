@@ -296,6 +296,10 @@ void TextFileClose(TextFile& file);
 // when the rename fails.
 bool KeepExistingFile(const std::string& name, std::string& reason);
 
+// A name starting "~/" with the home folder ($HOME; without it, the user's entry in the password
+// database) in place of the "~"; any other name as it is ("~user/" too).
+std::string ExpandHomeFolder(const std::string& name);
+
 // One line of a problem on standard error (the run goes on).
 void ReportProblem(const std::string& line);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +110,25 @@ TEST_F(ProgramTest, StartUpCreatesTheNamedRecordFile) {
     if (file) std::fclose(file);
     ResetAllState();
     std::remove(name.c_str());
+}
+
+// A name typed as "~/..." is in the home folder, as a menu user means it (no shell expands it).
+TEST_F(ProgramTest, StartUpPutsATildeNameIntoTheHomeFolder) {
+    const std::string home = ::testing::TempDir() + "spine_home";
+    std::filesystem::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    keys->ConsoleLines.push_back("~/games.txt");
+    keys->Busy('x');
+    StartUp();
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    EXPECT_TRUE(std::filesystem::exists(home + "/games.txt"));
+    EXPECT_FALSE(std::filesystem::exists("~"));
+    EXPECT_EQ(Game.RecordFileName, home + "/games.txt");
+    ResetAllState();
+    std::filesystem::remove_all(home);
 }
 
 TEST_F(ProgramTest, TitleEndsAtAWaitingKeyWithTextSizeOne) {
