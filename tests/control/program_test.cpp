@@ -441,7 +441,8 @@ TEST_F(ProgramTest, QuitFromOutsideEndsTheRunLikeExit) {
 namespace zamu {
 namespace {
 
-// A click at the title and at the end of a game is a key; the meaning is put back after.
+// A click at the title, at the end of a game and at "Game or Setup" is a key; the meaning is put
+// back after.
 TEST(ProgramClicks, PressAnyKeyWaitsTakeAClickAsAKey) {
     struct Probe : testing::ScriptedBackend {
         std::vector<ClickMeaning> MeaningAtReads;
@@ -454,11 +455,13 @@ TEST(ProgramClicks, PressAnyKeyWaitsTakeAClickAsAKey) {
     Probe& probe = *backend;
     SetBackend(std::move(backend));
     ResetAllState();
-    probe.Busy(ClickAnyKeyCode).Key(ClickAnyKeyCode);
+    probe.Busy(ClickAnyKeyCode).Key(ClickAnyKeyCode).Key(ClickAnyKeyCode);
     TitleScreen();
     Pos.MoveList[1].Count = Checkmate;
     EndOfGameTest();
-    EXPECT_EQ(probe.MeaningAtReads, (std::vector<ClickMeaning>{ClickMeaning::AnyKey, ClickMeaning::AnyKey}));
+    SetupPosition();   // "Game or Setup": the click plays from the initial position
+    EXPECT_EQ(probe.MeaningAtReads,
+              (std::vector<ClickMeaning>{ClickMeaning::AnyKey, ClickMeaning::AnyKey, ClickMeaning::AnyKey}));
     EXPECT_EQ(CurrentClickMeaning(), ClickMeaning::Nothing);
     EXPECT_EQ(probe.KeysLeft(), 0u);
 }
