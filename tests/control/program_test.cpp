@@ -11,6 +11,7 @@
 #include "book/book.h"
 #include "control/program.h"
 #include "control/record.h"
+#include "control/setup.h"
 #include "control/state.h"
 #include "rules/settings.h"
 #include "platform/platform.h"
