@@ -157,6 +157,10 @@ public:
     // A text file has been written to (and flushed): the page keeps a copy in the browser's
     // storage; the other backends have nothing to do.
     virtual void FileWritten(const std::string& /*name*/) {}
+
+    // A line of a problem has gone to standard error: a console that the user sees elsewhere
+    // (the window's text screen) shows it too.
+    virtual void ProblemReported(const std::string& /*line*/) {}
 };
 
 // Mouse.  A left click reaches the program through the key stream of its backend, translated
@@ -300,7 +304,8 @@ bool KeepExistingFile(const std::string& name, std::string& reason);
 // database) in place of the "~"; any other name as it is ("~user/" too).
 std::string ExpandHomeFolder(const std::string& name);
 
-// One line of a problem on standard error (the run goes on).
+// One line of a problem on standard error (the run goes on), and on the backend's console when
+// that is not the terminal.
 void ReportProblem(const std::string& line);
 
 // The machine's host name and today's local date as YYYY.MM.DD.
