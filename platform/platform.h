@@ -237,6 +237,11 @@ std::unique_ptr<Backend> MakeHeadlessBackend(const Options& options);
 // text goes nowhere (standard output belongs to the engine protocol).
 std::unique_ptr<Backend> MakeEngineBackend();
 
+// The window's icon, given before the window opens: a size x size picture of palette indices
+// (row after row), transparent where it has transparentColour.  The program passes the knight
+// that the installed icons show; backends without a window keep it unused.
+void SetWindowIcon(int size, std::vector<uint8_t> pixels, int transparentColour);
+
 // SIGINT, SIGTERM and SIGHUP request a quit (see UserQuit).
 void InstallQuitSignals();
 // A write to a pipe whose reader has gone fails (and is dropped) instead of ending the program.

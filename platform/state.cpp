@@ -49,6 +49,13 @@ void IgnoreBrokenPipes() {
 bool QuitPending() { return Plat.QuitRequestPending != 0; }
 void RequestQuit() { Plat.QuitRequestPending = 1; }
 
+void SetWindowIcon(int size, std::vector<uint8_t> pixels, int transparentColour) {
+    const bool fits = size > 0 && pixels.size() == static_cast<size_t>(size) * static_cast<size_t>(size);
+    Plat.IconSize = fits ? size : 0;
+    Plat.IconPixels = fits ? std::move(pixels) : std::vector<uint8_t>{};
+    Plat.IconTransparentColour = transparentColour;
+}
+
 void SetClickMeaning(ClickMeaning meaning) { Plat.Clicks = meaning; }
 ClickMeaning CurrentClickMeaning() { return Plat.Clicks; }
 
@@ -77,6 +84,10 @@ void ResetPlatformState() {
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
     Plat.DisplayGone.store(false);
+    Plat.WindowDestroyed.store(false);
+    Plat.WatchedXWindow = 0;
+    Plat.PreviousXErrorHandler = nullptr;
+    SetWindowIcon(0, {}, -1);
     Plat.RandomGenerator.seed(5489u);
     SetClockSource(nullptr);
 }

@@ -147,10 +147,13 @@ private:
         if (!WindowOpen) return false;
         if (!Screen->Lost()) return true;
         if (!LossReported) {
-            // Losing the display is a quit: the record is complete, the report goes to the terminal.
+            // Losing the display is a quit: the record is complete, the report goes to the
+            // terminal.  A window destroyed under the program is closed, as by its close button.
             LossReported = true;
-            std::fputs("zamu: the display went away\n", stderr);
-            std::fflush(stderr);
+            if (!Screen->Destroyed()) {
+                std::fputs("zamu: the display went away\n", stderr);
+                std::fflush(stderr);
+            }
             RequestQuit();
         }
         return false;

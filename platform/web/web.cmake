@@ -6,7 +6,7 @@ file(GLOB ZAMU_WEB_SOURCES CONFIGURE_DEPENDS
   control/*.cpp display/*.cpp rules/*.cpp search/*.cpp book/*.cpp platform/*.cpp uci/*.cpp)
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/platform/(window_[^/]*|png_writer)\\.cpp$")
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/uci/(main|fuzz_[^/]*)\\.cpp$")
-list(APPEND ZAMU_WEB_SOURCES platform/web/browser.cpp uci/web/page_bench.cpp)
+list(APPEND ZAMU_WEB_SOURCES platform/web/browser.cpp uci/web/page_bench.cpp desktop/icon.cpp)
 
 set(ZAMU_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/browser_library.js)
 set(ZAMU_WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/web/index.html)
