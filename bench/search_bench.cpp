@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "control/state.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "rules/perft.h"
+#include "rules/settings.h"
 #include "search/search.h"
 #include "uci/uci.h"
 

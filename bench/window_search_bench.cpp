@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "control/state.h"
-#include "platform/platform_internal.h"   // the headless backend over a given input
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/surface.h"
 #include "rules/fen.h"
 #include "rules/settings.h"
 #include "search/search.h"
@@ -97,9 +99,9 @@ void BM_WindowOverHeadless(benchmark::State& state) {
     }
     auto either = std::make_unique<EitherBackend>();
     EitherBackend& backends = *either;
-    Options options;
-    options.Scale = 2;
-    backends.Window = MakeWindowBackend(options);
+    BackendSettings settings;
+    settings.Scale = 2;
+    backends.Window = MakeWindowBackend(settings);
     backends.Headless = MakeHeadlessBackendFrom("\n", MakeRealHeadlessTimer(), [] {});
     backends.Current = backends.Window.get();
     SetBackend(std::move(either));

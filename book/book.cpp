@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/random.h"
 #include "rules/settings.h"
-#include "platform/platform.h"
 
 namespace zamu {
 

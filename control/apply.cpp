@@ -8,9 +8,10 @@
 
 #include "control/gamelog.h"
 #include "control/record.h"
-#include "rules/settings.h"
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/devices.h"
+#include "platform/surface.h"
+#include "rules/settings.h"
 
 namespace zamu {
 

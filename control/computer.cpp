@@ -4,9 +4,8 @@
 #include "book/book.h"
 #include "control/apply.h"
 #include "control/program.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
 #include "rules/position.h"
+#include "rules/settings.h"
 #include "search/search.h"
 
 namespace zamu {

@@ -4,9 +4,12 @@
 #include <algorithm>
 
 #include "control/apply.h"
+#include "control/options.h"
 #include "control/pgn.h"
 #include "control/record.h"
 #include "display/board.h"
+#include "platform/files.h"
+#include "platform/surface.h"
 #include "rules/movegen.h"
 #include "rules/settings.h"
 #include "search/search.h"

@@ -8,10 +8,11 @@
 #include "control/apply.h"
 #include "control/gamelog.h"
 #include "control/program.h"
-#include "rules/settings.h"
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 #include "rules/position.h"
+#include "rules/settings.h"
 
 namespace zamu {
 

@@ -5,11 +5,12 @@
 #include <string>
 
 #include "control/gamelog.h"
-#include "rules/fen.h"
-#include "rules/settings.h"
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+#include "rules/fen.h"
 #include "rules/position.h"
+#include "rules/settings.h"
 
 namespace zamu {
 

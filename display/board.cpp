@@ -2,9 +2,10 @@
 // shows and GameBoard what it should show; RedrawChanged repaints where they differ.
 #include "display/board.h"
 
-#include "rules/settings.h"
 #include "display/glyphs.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/surface.h"
+#include "rules/settings.h"
 
 namespace zamu {
 

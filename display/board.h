@@ -1,7 +1,7 @@
 // The board on the screen: 55-pixel cells, the two square frames, the changed-square redraw.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "rules/position.h"
 
 namespace zamu {

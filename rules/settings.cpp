@@ -1,5 +1,7 @@
 #include "rules/settings.h"
 
+#include "platform/files.h"
+
 namespace zamu {
 
 GameState Game;

@@ -2,6 +2,9 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 #include "rules/settings.h"
 #include "search/search.h"
 #include "search/think_internal.h"

@@ -4,8 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "rules/settings.h"
+#include "platform/surface.h"
 #include "rules/movegen.h"
+#include "rules/settings.h"
 #include "search/last_ply.h"
 #include "search/line_move.h"
 #include "search/root_rules.h"

@@ -1,4 +1,5 @@
 // The one instance of the search tables and their reset.
+#include "platform/clock.h"
 #include "search/search.h"
 
 namespace zamu {

@@ -5,8 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "rules/settings.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/surface.h"
 #include "rules/movegen.h"
+#include "rules/settings.h"
 #include "search/search.h"
 #include "search/think_internal.h"
 

@@ -8,9 +8,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "rules/movegen.h"
 #include "rules/settings.h"
-#include "platform/platform.h"
 #include "search/search.h"
 #include "uci/uci.h"
 

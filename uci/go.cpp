@@ -6,8 +6,9 @@
 #include <cstdlib>
 
 #include "book/book.h"
-#include "rules/settings.h"
+#include "platform/clock.h"
 #include "rules/movegen.h"
+#include "rules/settings.h"
 #include "search/search.h"
 #include "uci/uci.h"
 

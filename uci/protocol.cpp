@@ -4,8 +4,8 @@
 #include <exception>
 
 #include "book/book.h"
+#include "platform/random.h"
 #include "rules/settings.h"
-#include "platform/platform.h"
 #include "search/search.h"
 #include "uci/uci.h"
 

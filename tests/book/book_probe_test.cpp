@@ -5,6 +5,7 @@
 #include <string>
 
 #include "book/book.h"
+#include "platform/random.h"
 #include "rules/settings.h"
 #include "tests/support/fake_backend.h"
 

@@ -1,4 +1,6 @@
 #include "control/apply.h"
+#include "platform/devices.h"
+#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 

@@ -7,10 +7,9 @@
 
 #include "book/book.h"
 #include "control/computer.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
+#include "rules/settings.h"
 #include "search/search.h"
 #include "tests/control/scripted_backend.h"
 

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "control/human.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
+#include "rules/settings.h"
 #include "tests/control/scripted_backend.h"
 
 namespace zamu {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "control/state.h"
+#include "platform/backend.h"
 #include "rules/settings.h"
 #include "tests/support/fake_backend.h"
 

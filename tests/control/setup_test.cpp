@@ -1,4 +1,7 @@
 #include "control/setup.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 

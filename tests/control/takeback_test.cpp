@@ -9,7 +9,9 @@
 
 #include "control/apply.h"
 #include "control/gamelog.h"
+#include "control/options.h"
 #include "control/record.h"
+#include "platform/surface.h"
 #include "rules/settings.h"
 #include "search/search.h"
 #include "tests/display/screen_probe.h"

@@ -1,4 +1,6 @@
 #include "display/board.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 

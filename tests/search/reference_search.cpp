@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/surface.h"
 #include "rules/movegen.h"
 #include "rules/settings.h"
 #include "search/search.h"

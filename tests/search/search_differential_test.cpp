@@ -13,14 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "rules/settings.h"
 #include "search/search.h"
-#include "tests/support/positions.h"
 #include "tests/search/reference_search.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/positions.h"
 
 namespace zamu {
 namespace {

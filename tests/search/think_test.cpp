@@ -8,8 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "rules/settings.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "rules/movegen.h"
+#include "rules/settings.h"
 #include "search/search.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/fake_backend.h"

@@ -1,6 +1,7 @@
 #include "tests/support/fake_backend.h"
 
 #include "control/state.h"
+#include "platform/backend.h"
 #include "rules/settings.h"
 
 namespace zamu::testing {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <regex>
 
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/uci/uci_fixture.h"
 
