@@ -19,7 +19,8 @@
 #include "platform/headless/headless.h"
 #include "platform/surface.h"
 #include "rules/fen.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "search/search.h"
 
 namespace {
@@ -61,16 +62,16 @@ long long ThinkOnce() {
     FenPosition fen;
     ParseFen(fields, fen);
     InstallFen(fen);
-    Game.Level = 60;
-    Game.ExtendedTime = false;
-    Game.MateDepth = 0;
+    Engine.Level = 60;
+    Engine.ExtendedTime = false;
+    Engine.MateDepth = 0;
     Game.SoundOn = false;
     Srch.IterationDone = StopAtDepth;
     Srch.NodeCount = 0;
     Srch.NodeBatch = 0;
     Move move;
     int16_t score;
-    Think(fen.WhiteToMove, move, score);
+    Think(fen.WhiteToMove, static_cast<int16_t>(fen.FullMoveNumber), move, score);
     Srch.IterationDone = nullptr;
     benchmark::DoNotOptimize(move);
     return static_cast<long long>(Srch.NodeCount) + Srch.NodeBatch;

@@ -10,6 +10,7 @@ namespace zamu {
 void ResetAllState() {
     ResetPositionState();
     ResetSearchState();
+    ResetEngineSettings();
     ResetGameState();
     ResetGameLogState();
     ResetBookState();

@@ -18,10 +18,10 @@ struct GameKeyEntry {
 };
 
 constexpr GameKeyEntry GameKeys[] = {
-    {GameKey::Enter, "Enter", 13, false},      {GameKey::Escape, "Escape", 27, false},
+    {GameKey::Enter, "Enter", EnterKey, false}, {GameKey::Escape, "Escape", EscKey, false},
     {GameKey::Backspace, "Backspace", 8, false}, {GameKey::Tab, "Tab", 9, false},
-    {GameKey::Up, "ArrowUp", 72, true},        {GameKey::Down, "ArrowDown", 80, true},
-    {GameKey::Left, "ArrowLeft", 75, true},    {GameKey::Right, "ArrowRight", 77, true},
+    {GameKey::Up, "ArrowUp", UpArrowKey, true}, {GameKey::Down, "ArrowDown", DownArrowKey, true},
+    {GameKey::Left, "ArrowLeft", LeftArrowKey, true}, {GameKey::Right, "ArrowRight", RightArrowKey, true},
     {GameKey::Home, "Home", 71, true},         {GameKey::PageUp, "PageUp", 73, true},
     {GameKey::End, "End", 79, true},           {GameKey::PageDown, "PageDown", 81, true},
     {GameKey::Insert, "Insert", 82, true},     {GameKey::Delete, "Delete", 83, true},

@@ -15,6 +15,11 @@ namespace zamu {
 // Key codes of the keyboard.
 constexpr int EnterKey = 13;
 constexpr int EscKey = 27;
+// The scan codes of the four arrow keys, as the keyboard gives them after the extended-key 0.
+constexpr int UpArrowKey = 72;
+constexpr int DownArrowKey = 80;
+constexpr int LeftArrowKey = 75;
+constexpr int RightArrowKey = 77;
 
 // After a UserQuit has been thrown once, these no longer wait: KeyPressed is false, ReadKey
 // gives Enter at once, so the closing report can run.

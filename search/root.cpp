@@ -6,7 +6,6 @@
 
 #include "platform/surface.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
 #include "search/last_ply.h"
 #include "search/line_move.h"
 #include "search/root_rules.h"

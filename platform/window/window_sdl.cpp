@@ -12,6 +12,7 @@
 
 #include "platform/backend.h"
 #include "platform/platform_state.h"
+#include "platform/program_name.h"
 #include "platform/surface.h"
 #include "platform/window/window_screen.h"
 
@@ -143,7 +144,7 @@ public:
             return false;
         }
         const int scale = requestedScale > 0 ? requestedScale : LargestScaleThatFits();
-        Window = SDL_CreateWindow("ZAMU 4", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
+        Window = SDL_CreateWindow(ProgramName, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ScreenWidth * scale,
                                   ScreenHeight * scale, SDL_WINDOW_RESIZABLE);
         if (!Window) {
             reason = SDL_GetError();

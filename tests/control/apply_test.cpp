@@ -13,7 +13,7 @@
 #include <ostream>
 
 #include "control/record.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {

@@ -10,7 +10,6 @@
 
 #include "control/state.h"
 #include "platform/backend.h"
-#include "rules/settings.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu::testing {

@@ -13,7 +13,6 @@
 #include "platform/backend.h"
 #include "platform/surface.h"
 #include "rules/position.h"
-#include "rules/settings.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/positions.h"
 

@@ -2,7 +2,6 @@
 
 #include "control/state.h"
 #include "platform/backend.h"
-#include "rules/settings.h"
 
 namespace zamu::testing {
 

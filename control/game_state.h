@@ -1,7 +1,5 @@
-// The program's settings, flags and per-game values: one instance, shared by all.
-//
-// The search, the book and the display read these too, so they live below all of them; the
-// game control above sets them.
+// The game's own state: the flow of the game loop, the switches of the command words, the
+// move number and move text, the run statistics and the record file.  One instance.
 #pragma once
 
 #include <cstdint>
@@ -22,18 +20,11 @@ struct GameState {
     // mode. A move hands the turn over; each command word says whether it does.
     bool TurnHandedOver = true;
 
-    // Settings toggled by the command words.
+    // Settings toggled by the command words (the engine's own are in EngineSettings).
     bool Autoplay = false;
     bool TwoPlayer = false;
     bool SoundOn = true;
-    bool BookOn = true;
-    bool InBook = true;
-    bool RandomChess = false;
-    bool Varying = false;
     bool Auto232 = false;
-    bool ExtendedTime = false;
-    int16_t MateDepth = 0;
-    double Level = 60.0;          // seconds per move, always a whole number 0..72000
 
     // Per game and per turn.
     bool HumanSide = true;        // true = the human plays White
@@ -57,6 +48,7 @@ struct GameState {
 
 extern GameState Game;
 
+// Closes the record file and resets the game's state.
 void ResetGameState();
 
 }  // namespace zamu

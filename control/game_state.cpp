@@ -1,4 +1,4 @@
-#include "rules/settings.h"
+#include "control/game_state.h"
 
 #include "platform/files.h"
 
