@@ -39,8 +39,11 @@ public:
         : Screen(std::move(screen)), RequestedScale(settings.Scale), ConsoleInWindow(settings.ConsoleInWindow) {}
     ~WindowBackend() override { CloseWindow(); }
 
+    // A window that went away before the graphics came (while problem lines waited for their
+    // key) is a quit on its way, not a machine without a display: the run ends as a quit does.
     bool OpenDisplay(std::string& reason) override {
         HoldProblemsUntilKey();
+        if (WindowOpen && !WindowUsable()) return true;
         if (!EnsureWindow(reason)) return false;
         ShowingGraphics = true;
         ShowIfChanged();

@@ -316,6 +316,24 @@ TEST_F(WindowBackendOnFake, ProblemLinesStayOnTheTextScreenUntilTheNextKey) {
     EXPECT_EQ(Window->ReadKey(), 'y');
 }
 
+// The window destroyed while a problem line waits for its key: the run ends as a quit, with the
+// report on the terminal, not as a machine without a display.
+TEST_F(WindowBackendOnFake, WindowLostWhileAProblemLineWaitsIsAQuit) {
+    Make(true);
+    Window->ConsoleWrite("          Name is >");
+    Window->ProblemReported("zamu: record file x: reason");
+    Record.Lost = true;
+    std::string reason;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(Window->OpenDisplay(reason)) << reason;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(QuitPending());
+    Window->CloseDisplay();
+    ::testing::internal::CaptureStdout();
+    Window->ConsoleWrite("report\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "report\n");
+}
+
 // On the terminal the line is on standard error alone.
 TEST_F(WindowBackendOnFake, ProblemLinesOnTheTerminalAreNotRepeated) {
     Open();
