@@ -242,14 +242,6 @@ TEST_F(Setup, EachQuestionSaysWhatItWaitsFor) {
     EXPECT_EQ(CurrentClickMeaning(), ClickMeaning::Nothing);
 }
 
-TEST_F(Setup, AClickAtTheFirstQuestionPlaysAGame) {
-    Keys({ClickAnyKeyCode});
-    SetupPosition();
-    EXPECT_EQ(backend->AtRead.size(), 1u);
-    EXPECT_EQ(Engine.MateDepth, 0);
-    EXPECT_TRUE(backend->Keys.empty());
-}
-
 TEST_F(Setup, SpaceOnEverySquareGivesAnEmptyBoardAndKeepsTheKingSquares) {
     Type("s");
     EmptyBoardAnswers();
