@@ -3,6 +3,7 @@
 
 #include "control/gamelog.h"
 #include "control/program.h"
+#include "control/resume.h"
 #include "platform/platform.h"
 
 namespace {
@@ -27,6 +28,10 @@ int main(int argc, char** argv) {
     if (code >= 0) return code;
     code = zamu::AcceptGivenPosition(zamu::ProgramOptions.StartFen, zamu::ProgramOptions.MateDepth);
     if (code >= 0) return code;
+    if (zamu::ProgramOptions.Resume) {
+        code = zamu::PrepareResume(zamu::ProgramOptions.PgnFile);
+        if (code >= 0) return code;
+    }
     if (!InstallBackend()) return BadScriptExit;
     // The random generator is seeded before anything else of the run, as the title screen,
     // the book shuffle and the think driver all draw from it.

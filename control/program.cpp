@@ -11,6 +11,7 @@
 #include "control/gamelog.h"
 #include "control/human.h"
 #include "control/record.h"
+#include "control/resume.h"
 #include "rules/settings.h"
 #include "control/setup.h"
 #include "platform/platform.h"
@@ -52,6 +53,12 @@ void AskForRecordFile() {
     ConsoleColor(7);
     ConsoleWrite("          Name is >");
     Game.RecordFileName = ConsoleReadLine();
+    // A cut name could be another file of the user's, which would then be renamed to NAME~.
+    if (ConsoleLineWasCut()) {
+        ReportProblem("zamu: record file " + Game.RecordFileName +
+                      "...: the name is longer than 255 characters; the games are not saved");
+        Game.RecordFileName.clear();
+    }
     if (!Game.RecordFileName.empty()) {
         Game.RecordOpen = true;
         OpenRecord(Game.RecordFileName);
@@ -288,6 +295,7 @@ void PlayOneGame() {
     Game.CursorSquare = 26;
     DrawStatusStrip();
     RedrawLevelLine();
+    ReplayResumedGame();
     GenerateMoves(Pos.SideToMove, 1);
     PlayTurns();
     CountGame();

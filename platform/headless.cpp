@@ -28,9 +28,10 @@ public:
 
 class HeadlessBackend : public Backend {
 public:
-    HeadlessBackend(std::string firstLine, KeyScript script, std::unique_ptr<HeadlessTimer> timer,
+    HeadlessBackend(std::string firstLine, bool firstLineCut, KeyScript script, std::unique_ptr<HeadlessTimer> timer,
                     ScriptEndAction onScriptEnd)
         : FirstLine(std::move(firstLine)),
+          FirstLineCut(firstLineCut),
           Script(std::move(script)),
           Timer(std::move(timer)),
           OnScriptEnd(std::move(onScriptEnd)),
@@ -54,6 +55,7 @@ public:
     std::string ConsoleReadLine() override {
         if (FirstLineTaken) return "";
         FirstLineTaken = true;
+        Plat.ConsoleLineTooLong = FirstLineCut;
         return FirstLine;
     }
 
@@ -146,6 +148,7 @@ private:
     }
 
     const std::string FirstLine;
+    const bool FirstLineCut;     // the input's first line was longer than the console takes
     bool FirstLineTaken = false;
     KeyScript Script;
     size_t NextPress = 0;
@@ -189,13 +192,15 @@ std::unique_ptr<Backend> MakeHeadlessBackendFrom(const std::string& input,
                                                  ScriptEndAction onScriptEnd) {
     std::string firstLine, scriptText, error;
     SplitHeadlessInput(input, firstLine, scriptText);
+    const std::string whole = input.substr(0, input.find('\n'));
+    const bool firstLineCut = whole.size() - (!whole.empty() && whole.back() == '\r') > firstLine.size();
     KeyScript script;
     if (!ParseKeyScript(scriptText, script, error)) {
         std::fprintf(stderr, "zamu: bad key script: %s\n", error.c_str());
         std::fflush(stderr);
         return nullptr;
     }
-    return std::make_unique<HeadlessBackend>(std::move(firstLine), std::move(script), std::move(timer),
+    return std::make_unique<HeadlessBackend>(std::move(firstLine), firstLineCut, std::move(script), std::move(timer),
                                              std::move(onScriptEnd));
 }
 

@@ -124,7 +124,7 @@ public:
     virtual void WaitForKey() = 0;
     virtual int ReadKey() = 0;
 
-    // Console: one line (at most 255 characters, longer input cut) and one key (the last key
+    // Console: one line (as typed: the caller cuts it to 255 characters) and one key (the last key
     // of the closing report); the end of input counts as an empty line or a key.
     virtual std::string ConsoleReadLine() = 0;
     virtual void ConsoleReadKey() = 0;
@@ -212,6 +212,7 @@ struct Options {
     bool PrinterGiven = false;           // --printer: a path that does not exist becomes a file
     int Scale = 0;                       // --scale: first window size, 0 = largest that fits
     std::string PgnFile;                 // --pgn: every game also in standard PGN
+    bool Resume = false;                 // --resume: the first game continues the PGN file's last unfinished one
     std::string StartFen;                // --fen: the first game's start position
     int MateDepth = 0;                   // --mate: the first game is a mate-in-N problem
     bool ConsoleInWindow = false;        // --console window: the console as a text screen in the window
@@ -248,6 +249,7 @@ void ConsoleColor(int color);            // ANSI only on a terminal
 void ConsoleWrite(const std::string& text);
 void ConsoleWriteLine(const std::string& text = "");
 std::string ConsoleReadLine();           // at most 255 characters
+bool ConsoleLineWasCut();                // the last line was longer, and cut to 255
 void ConsoleReadKey();
 
 // After a UserQuit has been thrown once, these no longer wait: KeyPressed is false, ReadKey

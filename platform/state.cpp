@@ -75,6 +75,8 @@ void ResetPlatformState() {
     Plat.QuitRequestPending = 0;
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
+    Plat.ConsoleLineTooLong = false;
+    Plat.SharedFileStep = nullptr;
     Plat.DisplayGone.store(false);
     Plat.RandomGenerator.seed(5489u);
     SetClockSource(nullptr);

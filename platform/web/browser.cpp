@@ -90,7 +90,10 @@ public:
         zamu_page_console_prompt(0);
         std::string line = std::move(Lines.front());
         Lines.pop_front();
-        if (line.size() > 255) line.resize(255);
+        if (line.size() > 255) {
+            Plat.ConsoleLineTooLong = true;
+            line.resize(255);
+        }
         ConsoleWrite(line + "\n");
         return line;
     }
