@@ -68,6 +68,16 @@ std::string CheckMoves(const ReadPgnGame& game, const FenPosition& start, Resume
     return "";
 }
 
+}  // namespace
+
+std::string PlayGameMoves(const ReadPgnGame& game, ResumedGame& resumed, FenPosition& start, bool& fromFen) {
+    std::string why;
+    if (!InstallStart(game, start, fromFen, why)) return why;
+    return CheckMoves(game, start, resumed);
+}
+
+namespace {
+
 int LastUnfinishedGame(const std::vector<ReadPgnGame>& games) {
     for (size_t i = games.size(); i-- > 0;)
         if (GameResult(games[i]) == "*") return static_cast<int>(i);
@@ -96,8 +106,7 @@ int PrepareResumeFromText(const std::string& pgnName, const std::string& text) {
     ResumedGame resumed;
     FenPosition start;
     bool fromFen = false;
-    std::string why;
-    if (InstallStart(game, start, fromFen, why)) why = CheckMoves(game, start, resumed);
+    const std::string why = PlayGameMoves(game, resumed, start, fromFen);
     ResetPositionState();
     ResetGameState();
     if (!why.empty()) {

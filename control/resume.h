@@ -3,6 +3,10 @@
 
 #include <string>
 
+#include "control/gamelog.h"
+#include "control/pgn_read.h"
+#include "rules/fen.h"
+
 namespace zamu {
 
 // Reads the PGN file, finds its last unfinished game (result "*") and plays its moves on a
@@ -13,6 +17,11 @@ namespace zamu {
 int PrepareResume(const std::string& pgnName);
 // The same over the file's text (the page reads its files itself).
 int PrepareResumeFromText(const std::string& pgnName, const std::string& text);
+
+// Sets up the game's start position on the board and plays its moves there, keeping their
+// squares in `resumed`; "" or why the start or a move cannot be played ("move 12... Nf6: not a
+// legal move").  The board is left as the moves leave it.
+std::string PlayGameMoves(const ReadPgnGame& game, ResumedGame& resumed, FenPosition& start, bool& fromFen);
 
 // The first game, once its start position stands and its log has begun: the kept moves are
 // played as game moves (position, castling and en-passant state, history, book text, move

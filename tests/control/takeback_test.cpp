@@ -8,9 +8,11 @@
 #include <sstream>
 
 #include "control/apply.h"
+#include "control/computer.h"
 #include "control/gamelog.h"
 #include "control/record.h"
 #include "rules/settings.h"
+#include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/display/screen_probe.h"
 
@@ -229,6 +231,28 @@ TEST_F(TakeBack, AtTheStartNothingHappens) {
     zamu::TakeBack();
     ExpectSame(before, Snapshot(0), "nothing to take back");
     EXPECT_FALSE(std::filesystem::exists(pgn) && !ReadFile(pgn).empty());
+}
+
+// After "move" the computer made the game's only move: "back" returns to the start with the
+// human to move (the computer does not play it again), and the think display under the board
+// goes with the move it showed.
+TEST_F(TakeBack, TheComputersOnlyMoveTakenBackLeavesTheHumanToMove) {
+    const std::vector<GameSnapshot> fresh = PlayWholeGame();
+    StartGame();
+    Game.Level = 0;
+    Game.BookOn = false;
+    Game.HumanSide = false;   // "move": the computer plays White
+    GenerateMoves(Pos.SideToMove, 1);
+    ComputerMove();
+    Pos.SideToMove = false;
+    ASSERT_EQ(Log.Moves.size(), 1u);
+    ASSERT_TRUE(Log.Moves[0].ByComputer);
+    ASSERT_NE(Srch.StatusText, " ");   // its think is shown under the board
+    zamu::TakeBack();
+    EXPECT_TRUE(Log.Moves.empty());
+    EXPECT_TRUE(Pos.SideToMove);
+    EXPECT_EQ(Game.HumanSide, Pos.SideToMove);   // so the game loop asks the human
+    ExpectSame(fresh[0], Snapshot(0), "back at the start, the think display cleared");
 }
 
 }  // namespace
