@@ -31,6 +31,10 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#ifndef __EMSCRIPTEN__
+#include <system_error>
+#include <thread>
+#endif
 
 #include "platform/platform_internal.h"
 
@@ -211,6 +215,21 @@ bool CopyRange(int from, int64_t offset, int64_t count, int to, int64_t& written
     return true;
 }
 
+// The old file, renamed over, is freed by the kernel at its last close, which for a large file
+// takes longer than all the rest of a rewrite (10 ms for 10 MB): a thread of its own closes it,
+// so that the move does not wait.
+void CloseInBackground(int fd) {
+#ifndef __EMSCRIPTEN__
+    try {
+        std::thread([fd] { ::close(fd); }).detach();
+        return;
+    } catch (const std::system_error&) {
+        // No thread to be had: close it here.
+    }
+#endif
+    ::close(fd);
+}
+
 std::string Folder(const std::string& path) {
     const size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -256,7 +275,7 @@ bool RewriteWhole(SharedFile& file, int64_t at, int64_t oldLength, const std::st
     Step("rename");
     if (::rename(temp.c_str(), file.Path.c_str()) != 0) return giveUp("cannot rename the new copy over it: " + Reason());
     Unlock(file.Descriptor);
-    ::close(file.Descriptor);
+    CloseInBackground(file.Descriptor);
     file.Descriptor = -1;
     return TakeDescriptor(file, fd);
 }
