@@ -87,11 +87,17 @@ std::string Result() {
 bool IsLegalChessStart() {
     FenPosition probe;
     if (!ParseFen(SplitFenFields(CurrentFen(Pos.SideToMove, 1)), probe).empty()) return false;
+    // The check test looks at the king squares, which the set-up leaves where a king was
+    // placed last: look at the one king of each colour there is, then put them back.
+    const Square white = Pos.WhiteKingSquare, black = Pos.BlackKingSquare;
     for (Square sq = 22; sq <= 99; ++sq) {
         if (Pos.GameBoard[sq] == King) Pos.WhiteKingSquare = sq;
         if (Pos.GameBoard[sq] == -King) Pos.BlackKingSquare = sq;
     }
-    return !InCheck(!Pos.SideToMove);
+    const bool legal = !InCheck(!Pos.SideToMove);
+    Pos.WhiteKingSquare = white;
+    Pos.BlackKingSquare = black;
+    return legal;
 }
 
 GameValues CurrentGameValues() {
