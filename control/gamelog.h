@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "control/pgn_read.h"
-#include "platform/platform.h"
+#include "platform/files.h"
 #include "platform/shared_file.h"
 #include "rules/fen.h"
 #include "rules/position.h"

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "rules/settings.h"
 
 namespace zamu {
 

@@ -5,18 +5,19 @@
 #include "control/gamelog.h"
 #include "control/pgn_read.h"
 #include "control/program.h"
-#include "platform/platform.h"
+#include "control/game_state.h"
+#include "platform/files.h"
+#include "platform/program_name.h"
 #include "platform/shared_file.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
 #include "search/search.h"
 
 namespace zamu {
 
 namespace {
 
-constexpr const char* ComputerName = "ZAMU 4";
+constexpr const char* ComputerName = ProgramName;
 constexpr const char* HumanName = "Human";
 
 void GenerateWithoutPoll(bool white) {

@@ -7,7 +7,10 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/platform_state.h"
 
 namespace zamu {
 

@@ -36,7 +36,8 @@
 #include <thread>
 #endif
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/platform_state.h"
 
 namespace zamu {
 

@@ -9,7 +9,6 @@
 #include "control/state.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
 
 namespace zamu::testing {
 namespace {

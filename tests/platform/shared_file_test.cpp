@@ -15,7 +15,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
 #include "platform/shared_file.h"
 
 namespace zamu::testing {
