@@ -34,14 +34,6 @@ void GenerateWithoutPoll(bool white) {
     Srch.NodeBatch = batch;
 }
 
-// The legal moves of one side here, generated aside: the game's list of ply 1 stays as it is.
-PlyMoveList LegalMovesAside(bool white) {
-    const PlyMoveList saved = Pos.MoveList[1];
-    GenerateWithoutPoll(white);
-    const PlyMoveList legal = Pos.MoveList[1];
-    Pos.MoveList[1] = saved;
-    return legal;
-}
 
 std::string KeptTag(const char* name) {
     for (const PgnTag& tag : Log.KeptTags)
@@ -140,6 +132,14 @@ void CaptureStart() {
 }
 
 }  // namespace
+
+PlyMoveList LegalMovesAside(bool white) {
+    const PlyMoveList saved = Pos.MoveList[1];
+    GenerateWithoutPoll(white);
+    const PlyMoveList legal = Pos.MoveList[1];
+    Pos.MoveList[1] = saved;
+    return legal;
+}
 
 void RedrawBoard() {
     for (int rank = 8; rank >= 1; --rank)

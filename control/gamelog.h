@@ -113,6 +113,10 @@ void TakeBackPlies(int plies);
 // The PGN text of the game so far.
 std::string CurrentPgnText();
 
+// The legal moves of one side here, generated aside and without the time poll: the game's
+// list of ply 1 stays as it is.
+PlyMoveList LegalMovesAside(bool white);
+
 // The game as it stands, written to the PGN file (nothing while a resumed game is replayed,
 // nothing for a position that is not legal chess); a failure is said once and ends the file.
 void WritePgnGame();

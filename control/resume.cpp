@@ -11,7 +11,6 @@
 #include "platform/shared_file.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
-#include "search/search.h"
 
 namespace zamu {
 
@@ -19,12 +18,6 @@ namespace {
 
 constexpr const char* ComputerName = ProgramName;
 constexpr const char* HumanName = "Human";
-
-void GenerateWithoutPoll(bool white) {
-    Srch.NodeBatch = 0;
-    GenerateMoves(white, 1);
-    Srch.NodeBatch = 0;
-}
 
 // "12." before a move of White, "12..." before a move of Black.
 std::string MoveLabel(int number, bool white) { return std::to_string(number) + (white ? "." : "..."); }
@@ -57,9 +50,8 @@ std::string CheckMoves(const ReadPgnGame& game, const FenPosition& start, Resume
     bool white = start.WhiteToMove;
     int number = start.FullMoveNumber;
     for (const std::string& san : game.Moves) {
-        GenerateWithoutPoll(white);
         Square from = 0, to = 0;
-        const std::string why = FindSanMove(san, Pos.MoveList[1], from, to);
+        const std::string why = FindSanMove(san, LegalMovesAside(white), from, to);
         if (!why.empty()) return "move " + MoveLabel(number, white) + " " + san + ": " + why;
         ReplayGameMove(from, to);
         resumed.Moves.emplace_back(from, to);
@@ -157,7 +149,7 @@ void ReplayResumedGame() {
     RedrawBoard();
     RedrawMoveList();
     // A game that the file left unfinished at its mate or stalemate ends now, with its result.
-    GenerateWithoutPoll(Pos.SideToMove);
+    GenerateMoves(Pos.SideToMove, 1);
     if (Pos.MoveList[1].Count < 1) {
         WritePgnGame();
         EndOfGameTest();
