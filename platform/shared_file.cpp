@@ -249,6 +249,7 @@ bool RewriteWhole(SharedFile& file, int64_t at, int64_t oldLength, const std::st
     const std::string folder = Folder(file.Path);
     std::string temp = (folder == "/" ? "" : folder) + "/." + BaseName(file.Path) + ".zamu-XXXXXX";
     const int fd = ::mkstemp(temp.data());
+    file.FailureErrno = fd < 0 ? errno : 0;
     if (fd < 0) return Fail(file, "cannot write a new copy beside it: " + Reason());
     Lock(fd);
     auto giveUp = [&](const std::string& reason) {
@@ -281,6 +282,21 @@ bool RewriteWhole(SharedFile& file, int64_t at, int64_t oldLength, const std::st
     return TakeDescriptor(file, fd);
 }
 
+// The block at the end of the file, from its byte `same` on, made `bytes`: one write (a shorter
+// version padded with line ends to the old length), then the cut of the padding.
+bool WriteTail(SharedFile& file, int64_t at, int64_t same, int64_t oldLength, const std::string& bytes) {
+    const auto newLength = static_cast<int64_t>(bytes.size());
+    std::string tail = bytes.substr(static_cast<size_t>(same));
+    if (oldLength > newLength) tail.append(static_cast<size_t>(oldLength - newLength), '\n');
+    Step(oldLength > newLength ? "pad" : "write");
+    if (!WriteAt(file.Descriptor, at + same, tail.data(), tail.size())) return Fail(file, Reason());
+    if (oldLength <= newLength) return true;
+    Step("cut");
+    return ::ftruncate(file.Descriptor, static_cast<off_t>(at + newLength)) == 0 || Fail(file, Reason());
+}
+
+bool RefusesNewFiles(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
 // Replaces [at, at + oldBytes.size()) of a file of `size` bytes with `bytes`.
 bool Replace(SharedFile& file, int64_t at, const std::string& oldBytes, const std::string& bytes, int64_t size) {
     const auto oldLength = static_cast<int64_t>(oldBytes.size());
@@ -294,14 +310,13 @@ bool Replace(SharedFile& file, int64_t at, const std::string& oldBytes, const st
         return ::ftruncate(file.Descriptor, static_cast<off_t>(at + newLength)) == 0 || Fail(file, Reason());
     }
     const int64_t end = at + std::max(oldLength, newLength);
-    if (!OnePage(at + same, end - 1)) return RewriteWhole(file, at, oldLength, bytes, size);
-    std::string tail = bytes.substr(static_cast<size_t>(same));
-    if (oldLength > newLength) tail.append(static_cast<size_t>(oldLength - newLength), '\n');
-    Step(oldLength > newLength ? "pad" : "write");
-    if (!WriteAt(file.Descriptor, at + same, tail.data(), tail.size())) return Fail(file, Reason());
-    if (oldLength <= newLength) return true;
-    Step("cut");
-    return ::ftruncate(file.Descriptor, static_cast<off_t>(at + newLength)) == 0 || Fail(file, Reason());
+    if (OnePage(at + same, end - 1)) return WriteTail(file, at, same, oldLength, bytes);
+    if (RewriteWhole(file, at, oldLength, bytes, size)) return true;
+    // A folder where only the file itself may be written takes no copy: the change is made in
+    // place after all, as the program always made it, which a kill in its write could cut.
+    if (!RefusesNewFiles(file.FailureErrno)) return false;
+    file.Failure.clear();
+    return WriteTail(file, at, same, oldLength, bytes);
 }
 
 bool PutLocked(SharedFile& file, const std::string& text) {

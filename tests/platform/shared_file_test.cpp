@@ -248,5 +248,19 @@ TEST_F(SharedFileTest, LinksAndFifos) {
     EXPECT_EQ(file.Failure, "not a regular file, so a game cannot be rewritten");
 }
 
+// A folder where only the file may be written (no copy can be made beside it): a change that
+// spans two pages is still made, in place.
+TEST_F(SharedFileTest, AFolderThatTakesNoNewFileStillGetsTheGame) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into any folder; run the tests as a user for this case";
+    WriteFile(path, "old\n");
+    ASSERT_TRUE(SharedFileOpen(file, path.string()));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const std::string big(5000, 'x');
+    const bool put = SharedFilePut(file, big + "\n") && SharedFilePut(file, "y" + big + "\n");
+    fs::permissions(folder, fs::perms::owner_all);
+    ASSERT_TRUE(put) << file.Failure;
+    EXPECT_EQ(ReadFile(path), "old\ny" + big + "\n");
+}
+
 }  // namespace
 }  // namespace zamu::testing
