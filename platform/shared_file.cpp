@@ -108,9 +108,16 @@ bool TakeDescriptor(SharedFile& file, int fd) {
     return true;
 }
 
+// Another run holds the lock for a moment only.  A program that keeps it for long does not stop
+// the game: after two seconds the change is made without it (the checks by bytes still hold),
+// as it is where there are no locks (some network file systems).
 void Lock(int fd) {
 #ifndef __EMSCRIPTEN__   // the page is the only writer of its files
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    constexpr int MaxWaitMilliseconds = 2000;
+    for (int waited = 0; waited < MaxWaitMilliseconds; ++waited) {
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) return;
+        ::usleep(1000);
     }
 #else
     (void)fd;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -260,6 +261,18 @@ TEST_F(SharedFileTest, AFolderThatTakesNoNewFileStillGetsTheGame) {
     fs::permissions(folder, fs::perms::owner_all);
     ASSERT_TRUE(put) << file.Failure;
     EXPECT_EQ(ReadFile(path), "old\ny" + big + "\n");
+}
+
+// A program that keeps a lock on the file does not stop the game: the move is written anyway.
+TEST_F(SharedFileTest, ALockHeldForLongDoesNotStopTheGame) {
+    WriteFile(path, "old\n");
+    const int holder = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    ASSERT_TRUE(SharedFileOpen(file, path.string()));
+    EXPECT_TRUE(SharedFilePut(file, Versions[0])) << file.Failure;
+    EXPECT_EQ(ReadFile(path), "old\n" + Versions[0]);
+    ::close(holder);
 }
 
 }  // namespace
