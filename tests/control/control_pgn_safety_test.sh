@@ -69,24 +69,25 @@ command -v strace > /dev/null || fail "strace is not installed (make deps instal
 if ! strace -o /dev/null true 2> strace.err; then
     echo "skipped the killed system calls: strace cannot trace here: $(cat strace.err)"
 else
-header=$(printf '[Event "ZAMU game"]\n[Site "%s"]\n[Date "2027.01.01"]\n[Round "1"]\n[White "Human"]\n[Black "Human"]\n[Result "*"]\n\nx' "$(hostname)")
-printf '[Event "earlier"]\n[Result "*"]\n\n1. e4 *\n' > earlier.pgn
-head -c $((2 * 4096 - (${#header} - 1) - 12 - $(stat -c %s earlier.pgn))) /dev/zero | tr '\0' '\n' >> earlier.pgn
-mate=$'inject.txt\n{busy}xgmodee2e4e7e5f1c4b8c6d1h5g8f6h5f7{enter}gexit'
-for call in pwrite64:1 pwrite64:3 pwrite64:6 copy_file_range:1 copy_file_range:2 rename:1 rename:2; do
+    header=$(printf '[Event "ZAMU game"]\n[Site "%s"]\n[Date "2027.01.01"]\n[Round "1"]\n[White "Human"]\n[Black "Human"]\n[Result "*"]\n\nx' "$(hostname)")
+    printf '[Event "earlier"]\n[Result "*"]\n\n1. e4 *\n' > earlier.pgn
+    head -c $((2 * 4096 - (${#header} - 1) - 12 - $(stat -c %s earlier.pgn))) /dev/zero | tr '\0' '\n' >> earlier.pgn
+    mate=$'inject.txt\n{busy}xgmodee2e4e7e5f1c4b8c6d1h5g8f6h5f7{enter}gexit'
+    for call in pwrite64:1 pwrite64:3 pwrite64:6 copy_file_range:1 copy_file_range:2 rename:1 rename:2; do
+        cp earlier.pgn injected.pgn
+        rm -f inject.txt inject.txt~   # so that the only renames are the PGN file's
+        printf '%s' "$mate" > input
+        strace -f -o /dev/null -e trace=none -e inject="${call%%:*}:signal=KILL:when=${call##*:}" \
+            "$ZAMU" --headless --seed 7 --pgn injected.pgn < input > /dev/null 2>&1
+        cmp -s earlier.pgn <(head -c "$(stat -c %s earlier.pgn)" injected.pgn) || fail "killed at $call: an earlier game changed"
+        [ "$(games_in injected.pgn)" -le 2 ] || fail "killed at $call: more than one copy of the game"
+        replay injected.pgn
+        rm -f .injected.pgn.zamu-*
+    done
     cp earlier.pgn injected.pgn
     printf '%s' "$mate" > input
-    strace -f -o /dev/null -e trace=none -e inject="${call%%:*}:signal=KILL:when=${call##*:}" \
-        "$ZAMU" --headless --seed 7 --pgn injected.pgn < input > /dev/null 2>&1
-    cmp -s earlier.pgn <(head -c "$(stat -c %s earlier.pgn)" injected.pgn) || fail "killed at $call: an earlier game changed"
-    [ "$(games_in injected.pgn)" -le 2 ] || fail "killed at $call: more than one copy of the game"
-    replay injected.pgn
-    rm -f .injected.pgn.zamu-*
-done
-cp earlier.pgn injected.pgn
-printf '%s' "$mate" > input
-"$ZAMU" --headless --seed 7 --pgn injected.pgn < input > /dev/null 2>&1 || fail "the game that is killed above"
-grep -q ' 4\. Qxf7# 1-0$' injected.pgn || fail "the game that is killed above does not end in mate"
+    "$ZAMU" --headless --seed 7 --pgn injected.pgn < input > /dev/null 2>&1 || fail "the game that is killed above"
+    grep -q ' 4\. Qxf7# 1-0$' injected.pgn || fail "the game that is killed above does not end in mate"
 fi
 
 # ---- A full disk: the last complete version, one line, and the run goes on (root: tmpfs).
