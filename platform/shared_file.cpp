@@ -17,6 +17,12 @@
 //   A kill during a rewrite leaves the old file and a hidden ".NAME.zamu-XXXXXX" beside it.
 // - A full disk fails a write before anything of it is in the file (a page is allocated whole),
 //   or fails the copy, which is then removed: the file keeps the last complete version.
+// - Two limits keep the game going: the lock is waited for two seconds at most (a program that
+//   holds it for good gets its change anyway), and in a folder that takes no new file the
+//   change that needs a copy is made in place after all, as one write and a cut.
+// - A writer that takes no lock and appends while a copy is made would lose its bytes at the
+//   rename: the file's size is looked at again just before it, and the change is made anew
+//   when it grew (a small window stays: such a writer cannot be waited for).
 // Nothing is synced to the disk: a move must be written in well under 10 ms, and an fsync of a
 // large file is not; after a power loss the file system's ordering of the rename decides.
 #include "platform/shared_file.h"
