@@ -109,8 +109,6 @@ bool TakeDescriptor(SharedFile& file, int fd) {
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (file.Descriptor >= 0) ::close(file.Descriptor);
     file.Descriptor = fd;
-    file.Device = static_cast<uint64_t>(info.st_dev);
-    file.Inode = static_cast<uint64_t>(info.st_ino);
     return true;
 }
 

@@ -26,7 +26,6 @@ struct SharedFile {
     std::string Path;          // the file itself, a symbolic link resolved: what a rewrite renames over
     std::string Failure;       // why the last open or change failed
     int FailureErrno = 0;      // and the system's code, when a copy beside the file could not be made
-    uint64_t Device = 0, Inode = 0;
     bool Placed = false;       // our block is in the file
     int64_t Start = 0;         // where it stood when we last wrote it
     std::string Written;       // its bytes then
