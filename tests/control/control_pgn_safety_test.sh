@@ -99,11 +99,13 @@ else
         echo "skipped the full-disk case: $(cat mount.err)"
     else
         trap 'umount "$WORK/small" 2>/dev/null; rm -rf "$WORK"' EXIT
-        # 16 pages: 7 of filler, 8 of earlier games that end 160 bytes before a page does, one
-        # free.  The game fills the last page, and writing it on needs a new copy of the file.
+        # 16 pages: 7 of filler, 8 of earlier games whose last page ends 40 bytes after the
+        # game's first version, one free.  The game fills that page, and writing it on needs a
+        # new copy of the file, for which there is no room.
         head -c $((7 * 4096)) /dev/zero > small/filler
         printf '[Event "earlier"]\n[Result "*"]\n\n1. e4 *\n' > small/full.pgn
-        head -c $((8 * 4096 - 160 - $(stat -c %s small/full.pgn))) /dev/zero | tr '\0' '\n' >> small/full.pgn
+        first=$(printf '[Event "ZAMU game"]\n[Site "%s"]\n[Date "2027.01.01"]\n[Round "1"]\n[White "ZAMU 4"]\n[Black "ZAMU 4"]\n[Result "*"]\n\n1. a3 *\n\nx' "$(hostname)")
+        head -c $((8 * 4096 - (${#first} - 1) - 40 - $(stat -c %s small/full.pgn))) /dev/zero | tr '\0' '\n' >> small/full.pgn
         cp small/full.pgn full.before
         autoplay 3 4 small/full.pgn full.txt
         [ "$(wc -l < err3)" -eq 1 ] || { cat err3 >&2; fail "not one line for the full disk"; }
