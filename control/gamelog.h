@@ -62,6 +62,7 @@ struct ResumedGame {
     bool WhiteHuman = false, BlackHuman = false;              // named "Human"
     int64_t Begin = 0;
     std::string Bytes;
+    std::string Note;              // why no game is resumed, until it is said
 };
 
 struct GameLogState {

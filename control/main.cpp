@@ -5,6 +5,7 @@
 #include "control/options.h"
 #include "control/program.h"
 #include "control/resume.h"
+#include "desktop/icon.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/random.h"
@@ -25,6 +26,15 @@ bool InstallBackend() {
 }
 
 constexpr int BadScriptExit = 2;
+constexpr int WindowIconSize = 64;
+
+// The window shows the knight of the installed icons.  Its picture is drawn on the graphics
+// surface before anything else is drawn there, and the surface is then put back as it was.
+void GiveTheWindowItsIcon() {
+    const auto surfaceBefore = std::make_unique<zamu::SurfaceState>(zamu::Surface);
+    zamu::SetWindowIcon(WindowIconSize, zamu::IconPicture(WindowIconSize), zamu::IconTransparentColour);
+    zamu::Surface = *surfaceBefore;
+}
 
 }  // namespace
 
@@ -39,6 +49,8 @@ int main(int argc, char** argv) {
         if (code >= 0) return code;
     }
     if (!InstallBackend()) return BadScriptExit;
+    zamu::ReportResumeNote();
+    if (!zamu::ProgramOptions.Headless) GiveTheWindowItsIcon();
     // The random generator is seeded before anything else of the run, as the title screen,
     // the book shuffle and the think driver all draw from it.
     const zamu::Options& options = zamu::ProgramOptions;

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/devices.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/program_name.h"
 #include "platform/random.h"
@@ -69,7 +70,7 @@ void AskForRecordFile() {
     }
     if (!Game.RecordFileName.empty()) {
         Game.RecordOpen = true;
-        OpenRecord(Game.RecordFileName);
+        OpenRecord(ExpandHomeFolder(Game.RecordFileName));
     }
 }
 

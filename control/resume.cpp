@@ -82,7 +82,7 @@ int LastUnfinishedGame(const std::vector<ReadPgnGame>& games) {
 int PrepareResume(const std::string& pgnName) {
     std::string text, reason;
     if (!ReadWholeFile(pgnName, text, reason)) {
-        ReportProblem("zamu: --resume: PGN file " + pgnName + ": " + reason + "; a new game starts");
+        Log.Resume.Note = "zamu: --resume: PGN file " + pgnName + ": " + reason + "; a new game starts";
         return -1;
     }
     return PrepareResumeFromText(pgnName, text);
@@ -92,7 +92,7 @@ int PrepareResumeFromText(const std::string& pgnName, const std::string& text) {
     const std::vector<ReadPgnGame> games = ReadPgnGames(text);
     const int index = LastUnfinishedGame(games);
     if (index < 0) {
-        ReportProblem("zamu: --resume: PGN file " + pgnName + " holds no unfinished game; a new game starts");
+        Log.Resume.Note = "zamu: --resume: PGN file " + pgnName + " holds no unfinished game; a new game starts";
         return -1;
     }
     const ReadPgnGame& game = games[static_cast<size_t>(index)];
@@ -123,6 +123,12 @@ int PrepareResumeFromText(const std::string& pgnName, const std::string& text) {
         Log.GivenMateDepth = 0;
     }
     return -1;
+}
+
+void ReportResumeNote() {
+    if (Log.Resume.Note.empty()) return;
+    ReportProblem(Log.Resume.Note);
+    Log.Resume.Note.clear();
 }
 
 void ReplayResumedGame() {
