@@ -12,6 +12,7 @@
 #include "control/gamelog.h"
 #include "control/human.h"
 #include "control/record.h"
+#include "control/resume.h"
 #include "control/setup.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -64,6 +65,12 @@ void AskForRecordFile() {
     {
         WaitKindScope waiting(WaitKind::RecordName);
         Game.RecordFileName = ConsoleReadLine();
+    }
+    // A cut name could be another file of the user's, which would then be renamed to NAME~.
+    if (ConsoleLineWasCut()) {
+        ReportProblem("zamu: record file " + Game.RecordFileName +
+                      "...: the name is longer than 255 characters; the games are not saved");
+        Game.RecordFileName.clear();
     }
     if (!Game.RecordFileName.empty()) {
         Game.RecordOpen = true;
@@ -302,6 +309,7 @@ void PlayOneGame() {
     Game.CursorSquare = 26;
     DrawStatusStrip();
     RedrawLevelLine();
+    ReplayResumedGame();
     GenerateMoves(Pos.SideToMove, 1);
     PlayTurns();
     CountGame();

@@ -29,6 +29,8 @@ void ResetPlatformState() {
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
     Plat.Waiting = WaitKind::Play;
+    Plat.ConsoleLineTooLong = false;
+    Plat.SharedFileStep = nullptr;
     Plat.DisplayGone.store(false);
     Plat.WindowDestroyed.store(false);
     Plat.WatchedXWindow = 0;

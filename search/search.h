@@ -70,6 +70,10 @@ void RootSearch(bool white);
 // after generating ply 1) it returns an empty Move (From = To = 0) with score 0.
 void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore);
 
+// The last think's lines under the board (its status and its positions count) erased, as when
+// its move has been taken back.
+void ClearThinkDisplay();
+
 double ElapsedTime();
 // The first step of every GenerateMoves call: counts positions, shows them, stops on time or key.
 void PollTime();
