@@ -77,8 +77,13 @@ MATE='r      k      pp                                    QPPP    R K '
 MATE_KEYS='WY{down}{enter}{shot m1.png}move{shot m2.png}{click a8}{click e8}{shot m3.png}{click 100 100}{shot m4.png}'
 (cd "$NATIVE" && printf '\n{busy}xs%s%sg{shot m5.png}exit ' "$MATE" "$MATE_KEYS" |
     "$BUILD/zamu" --headless --seed 7 > mate-out 2>&1) || fail "the native run of the mate problem"
-# A game to be interrupted by a reload, and its continuation.
-(cd "$NATIVE" && printf '\n{busy}xg{click e2}{click e4}{shot resumed.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
+# A game interrupted (the key script ends as the page is reloaded), and its continuation.
+(cd "$NATIVE" && printf 'resume.txt\n{busy}xg{click e2}{click e4}{shot resume-before.png}' |
+    "$BUILD/zamu" --headless --seed 7 --pgn resume.pgn > /dev/null 2>&1)
+cp "$NATIVE/resume.txt" "$NATIVE/resume-1.txt"
+(cd "$NATIVE" && printf 'resume.txt\n{busy}x{shot resume-after.png}{click d2}{click d4}{shot resume-next.png}' |
+    "$BUILD/zamu" --headless --seed 7 --pgn resume.pgn --resume > /dev/null 2>&1)
+[ -f "$NATIVE/resume-next.png" ] || fail "the native run of the resumed game"
 # The page's icons are the desktop icons.
 for size in 48 192 512; do "$BUILD/zamu-icon" $size "$NATIVE/icon-$size.png" || fail "zamu-icon $size"; done
 

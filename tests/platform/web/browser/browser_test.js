@@ -339,6 +339,62 @@ async function phoneMateProblem(browser) {
   await page.close();
 }
 
+// A game interrupted by a reload goes on with #resume: the same position and move list, the
+// record file and the PGN going on, the human to move.
+async function resumeAfterReload(browser) {
+  const page = await openPhone(browser, "?seed=" + seed);
+  await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >"));
+  await page.tap("#console-input");
+  await page.keyboard.sendCharacter("resume.txt");
+  await page.keyboard.press("Enter");
+  await sleep(300);
+  await page.tap("#screen");
+  await waitFor("G/S", () => page.$eval('#keys button[data-keys="g"]', e => e.offsetHeight > 0));
+  await tapKey(page, "g");
+  await expectPicture(page, "p1.png", "the game to be interrupted starts");
+  await tapSquare(page, "e2");
+  await sleep(100);
+  await tapSquare(page, "e4");
+  await expectPicture(page, "resume-before.png", "the game to be interrupted: e2e4 and the reply");
+  const pgnGames = async () =>
+    (await linkBytes(page, "#pgn")).toString("latin1").split(/\n(?=\[Event )/).filter(game => game.trim() !== "");
+  const gamesBefore = (await pgnGames()).length;
+
+  await page.reload();
+  check(await waitFor("resume", () => page.$eval("#resume", e => !e.hidden)), "after a reload #resume is offered");
+  await page.tap("#resume");
+  check(await waitFor("name offered", async () => (await consoleText(page)).endsWith("Name is >") &&
+                      await page.$eval("#console-input", e => e.value) === "resume.txt"),
+        "the resumed run offers the game's record name");
+  await page.keyboard.press("Enter");
+  await sleep(300);
+  await page.tap("#screen");
+  await expectPicture(page, "resume-after.png", "#resume shows the same position and move list, the human to move");
+  await tapSquare(page, "d2");
+  await sleep(100);
+  await tapSquare(page, "d4");
+  await expectPicture(page, "resume-next.png", "the resumed game goes on as natively");
+
+  for (const [name, file] of [["resume.txt", "resume.txt"], ["resume.txt~", "resume-1.txt"]]) {
+    const bytes = await linkBytes(page, '#records a[data-name="' + name + '"]');
+    const expected = fs.readFileSync(path.join(native, file));
+    check(bytes.equals(expected), "after the resume " + name + " holds the bytes of the native record (" +
+          bytes.length + " and " + expected.length + " bytes)");
+  }
+  const games = await pgnGames();
+  const last = new Chess();
+  let moves = "";
+  try {
+    last.loadPgn(games[games.length - 1]);
+    moves = last.history().join(" ");
+  } catch (error) {
+    moves = "not read: " + error.message;
+  }
+  check(/^e4 c6 d4( |$)/.test(moves) && games.length === gamesBefore,
+        "the PGN holds the resumed game once, going on (" + games.length + " games, the last " + moves + ")");
+  await page.close();
+}
+
 // ---- Installable and offline ----
 async function installableAndOffline(browser) {
   const page = await openPage(browser, "?seed=" + seed);
@@ -495,6 +551,7 @@ async function bench(browser) {
     await responsiveWhileThinking(browser);
     await phoneGame(browser);
     await phoneMateProblem(browser);
+    await resumeAfterReload(browser);
     await twoTabs(browser);
     await installableAndOffline(browser);
     await loadErrors(browser);
