@@ -36,8 +36,7 @@ double ElapsedTime() {
 }
 
 void AddBatchToNodeCount() {
-    const uint32_t sum = static_cast<uint32_t>(Srch.NodeCount) + static_cast<uint32_t>(Srch.NodeBatch);
-    Srch.NodeCount = static_cast<int32_t>(sum);
+    Srch.NodeCount += Srch.NodeBatch;
     Srch.NodeBatch = 0;
 }
 
@@ -45,7 +44,7 @@ void ShowPositionsCount() {
     SetColor(0);
     OutTextXY(455, 455, Srch.PositionsText);
     char text[32];
-    std::snprintf(text, sizeof text, "%d positions", static_cast<int>(Srch.NodeCount));
+    std::snprintf(text, sizeof text, "%lld positions", static_cast<long long>(Srch.NodeCount));
     Srch.PositionsText = text;
     SetColor(9);
     OutTextXY(455, 455, Srch.PositionsText);

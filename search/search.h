@@ -35,7 +35,7 @@ struct SearchTables {
     // Think driver.
     TimeOfDay SearchStartTime;
     int16_t NodeBatch = 0;
-    int32_t NodeCount = 0;
+    int64_t NodeCount = 0;              // 64 bits: a think of days does not wrap
     int16_t ShownScore = 0;
     int16_t BestRootIndex = 1;
     std::string StatusText = " ";
@@ -77,6 +77,9 @@ struct SearchTables {
     void (*IterationDone)() = nullptr;
     int16_t CompletedDepth = 0;        // depth of the last completed normal-phase iteration
     bool MateFound = false;            // the mate phase found a mate in this Think
+    // The root moves a GUI allowed (go searchmoves): when Count > 0, Think keeps only the
+    // generated root moves listed here, in the generator's order.  The game leaves it empty.
+    PlyMoveList SearchMoves;
 };
 
 extern SearchTables Srch;
@@ -91,6 +94,9 @@ void RootSearch(bool white);
 // Must be called with at least one legal move for `white`; without one (a count of -1 or -2
 // after generating ply 1) it returns an empty Move (From = To = 0) with score 0.
 void Think(bool white, Move& bestMove, int16_t& bestScore);
+
+// Drops from MoveList[1] the moves that Srch.SearchMoves does not list (none when it is empty).
+void RestrictRootMoves();
 
 double ElapsedTime();
 // The first step of every GenerateMoves call: counts positions, shows them, stops on time or key.

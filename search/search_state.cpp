@@ -43,6 +43,7 @@ void ResetSearchState() {
     Srch.IterationDone = nullptr;
     Srch.CompletedDepth = 0;
     Srch.MateFound = false;
+    Srch.SearchMoves.Count = 0;
 }
 
 }  // namespace zamu

@@ -6,8 +6,7 @@ namespace zamu {
 // Erases the positions count at (455, 455) and draws NodeCount in its place.
 void ShowPositionsCount();
 
-// NodeCount += NodeBatch; NodeBatch := 0.  A count past the 32-bit range (a very long think)
-// wraps around instead of overflowing.
+// NodeCount += NodeBatch; NodeBatch := 0.
 void AddBatchToNodeCount();
 
 }  // namespace zamu

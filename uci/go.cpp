@@ -99,8 +99,7 @@ GoLimits ParseGo(const std::vector<std::string>& tokens) {
         if (word == "infinite") { limits.Infinite = true; continue; }
         if (word == "ponder") continue;                  // no pondering: an ordinary search
         if (word == "searchmoves") {
-            SendInfoString("searchmoves is not supported; all moves are searched");
-            while (at + 1 < tokens.size() && !IsGoWord(tokens[at + 1])) ++at;
+            while (at + 1 < tokens.size() && !IsGoWord(tokens[at + 1])) limits.SearchMoves.push_back(tokens[++at]);
             continue;
         }
         if (!IsGoWord(word)) {
@@ -199,13 +198,35 @@ std::string ThinkMove(const GoLimits& limits) {
     return move;
 }
 
+namespace {
+
+// The listed moves that are legal go to Srch.SearchMoves; the others are reported and skipped.
+void SetSearchMoves(const std::vector<std::string>& texts) {
+    PlyMoveList& allowed = Srch.SearchMoves;
+    allowed.Count = 0;
+    for (const std::string& text : texts) {
+        UciMove move;
+        if (std::string why = ParseLegalMove(text, move); !why.empty()) {
+            SendInfoString("searchmoves: " + why + ", skipped");
+            continue;
+        }
+        if (allowed.Count >= MaxMoves) break;
+        allowed.Moves[++allowed.Count] = Move{static_cast<uint8_t>(move.From), static_cast<uint8_t>(move.To), 0};
+    }
+    if (!texts.empty() && allowed.Count == 0) SendInfoString("searchmoves lists no legal move; all moves are searched");
+}
+
+}  // namespace
+
 void SearchAndReport(const GoLimits& limits) {
     // The time the GUI gave counts from the moment the go line was read, not from its turn in
     // the queue: a long position line before it must not come out of the budget.
     Srch.SteadyStart = Uci.CommandArrival >= 0 ? Uci.CommandArrival : SteadySeconds();
     Uci.CommandArrival = -1.0;
     bool white = Pos.SideToMove;
+    SetSearchMoves(limits.SearchMoves);
     GenerateMoves(white, 1);
+    RestrictRootMoves();
     int count = Pos.MoveList[1].Count;
     std::string move;
     if (count < 1) {
@@ -219,6 +240,7 @@ void SearchAndReport(const GoLimits& limits) {
         move = ThinkMove(limits);
     }
     Srch.SteadyStart = -1.0;
+    Srch.SearchMoves.Count = 0;
     if (limits.Infinite) WaitForStop();
     Send("bestmove " + move);
 }
@@ -230,7 +252,7 @@ void CommandGo(const std::vector<std::string>& tokens) {
         BeginBusy(Work::Perft);
         RunPerft(std::min(limits.Perft, cap));
     } else {
-        BeginBusy(Work::Search);
+        BeginBusy(Work::Search, limits.Infinite);
         SearchAndReport(limits);
     }
     EndBusy();

@@ -65,6 +65,7 @@ void ResetUciState() {
     Uci.CommandArrival = -1.0;
     Uci.InputEnded = false;
     Uci.Busy = Work::None;
+    Uci.InfiniteSearch = false;
     Uci.CountStop = false;
     Uci.Threaded = false;
 }
