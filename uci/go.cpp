@@ -164,6 +164,9 @@ void ReportIteration() {
 std::string ThinkMove(const GoLimits& limits) {
     bool white = Pos.SideToMove;
     TimeBudget budget = ComputeBudget(limits, white, Uci.Options.MoveOverheadMs);
+    const StrengthStep strength = StrengthFor(Uci.Options.LimitStrength, Uci.Options.Elo);
+    budget.Level *= strength.TimeShare;
+    budget.Deadline *= strength.TimeShare;
     if (Uci.Caps.Quick) budget.Level = 0.0;
     if (Uci.Caps.MaxSeconds > 0 && (budget.Deadline == 0.0 || budget.Deadline > Uci.Caps.MaxSeconds))
         budget.Deadline = Uci.Caps.MaxSeconds;
@@ -174,7 +177,11 @@ std::string ThinkMove(const GoLimits& limits) {
     Srch.LevelUnit = Uci.Caps.Quick ? 1.0 : budget.Level;
     const bool ownStart = Srch.SteadyStart < 0;
     if (ownStart) Srch.SteadyStart = SteadySeconds();
-    Uci.Current = UciSearch{white, DepthLimitFor(limits), std::max(limits.Nodes, 0LL), ""};
+    int depthLimit = DepthLimitFor(limits);
+    if (strength.Depth > 0) depthLimit = depthLimit > 0 ? std::min(depthLimit, strength.Depth) : strength.Depth;
+    Uci.Current = UciSearch{white, depthLimit, std::max(limits.Nodes, 0LL), ""};
+    const bool varyingBefore = Game.Varying;
+    Game.Varying = strength.Vary;
     bool mateSearch = limits.Mate > 0;
     bool extendedBefore = Game.ExtendedTime;
     Game.MateDepth = mateSearch ? MateDepthFor(limits.Mate, white) : 0;
@@ -190,6 +197,7 @@ std::string ThinkMove(const GoLimits& limits) {
 
     // A mate-in-n request is this search's alone: the next go thinks normally again.
     Game.MateDepth = 0;
+    Game.Varying = varyingBefore;
     if (mateSearch) Game.ExtendedTime = extendedBefore || Srch.MateFound;
     Srch.Deadline = 0.0;
     Srch.LevelUnit = 1.0;

@@ -125,6 +125,9 @@ void CommandUci() {
     Send("option name OwnBook type check default true");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverheadMs));
+    Send("option name UCI_LimitStrength type check default false");
+    Send("option name UCI_Elo type spin default " + std::to_string(MaxUciElo) + " min " +
+         std::to_string(MinUciElo) + " max " + std::to_string(MaxUciElo));
     Send("uciok");
 }
 
@@ -148,6 +151,14 @@ void CommandSetOption(const std::vector<std::string>& tokens) {
     } else if (name == "move overhead") {
         if (!ParseSpin(value, 0, MaxMoveOverheadMs, Uci.Options.MoveOverheadMs))
             SendInfoString("Move Overhead takes 0 to " + std::to_string(MaxMoveOverheadMs) + ", not " + Shown(value));
+    } else if (name == "uci_limitstrength") {
+        if (!ParseBool(value, Uci.Options.LimitStrength))
+            SendInfoString("UCI_LimitStrength takes true or false, not " + Shown(value));
+    } else if (name == "uci_elo") {
+        // A rating off the range is held at its end.
+        int elo = 0;
+        if (ParseSpin(value, 0, 999999999, elo)) Uci.Options.Elo = ClampUciElo(elo);
+        else SendInfoString("UCI_Elo takes a rating, not " + Shown(value));
     } else {
         SendInfoString("unknown option: " + Shown(name));
     }

@@ -68,10 +68,28 @@ TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverh
 // The engine's state: one instance.
 // ---------------------------------------------------------------------------------------------
 
+// UCI_Elo's range: the ratings the calibration in bench/ supports.
+constexpr int MinUciElo = 600;
+constexpr int MaxUciElo = 1550;
+
 struct UciOptions {
     bool OwnBook = true;
     int MoveOverheadMs = DefaultMoveOverheadMs;
+    bool LimitStrength = false;
+    int Elo = MaxUciElo;
 };
+
+// How a rating plays: the deepest normal iteration (0 = no limit), the share of the move's
+// time it thinks, and whether it varies its choice among near-equal root moves.
+struct StrengthStep {
+    int Elo;
+    int Depth;
+    double TimeShare;
+    bool Vary;
+};
+int ClampUciElo(int elo);
+// The step a limited engine of this rating plays at; the full engine when not limited.
+StrengthStep StrengthFor(bool limited, int elo);
 
 // How the position of the last `position` command was reached.
 struct UciLine {
