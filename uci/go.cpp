@@ -141,20 +141,43 @@ namespace {
 
 long long NodesSoFar() { return static_cast<long long>(Srch.NodeCount) + Srch.NodeBatch; }
 
-void SendInfo(int depth, int16_t whiteScore, const std::string& move) {
+// One info line; `line` is the multipv number, 0 when a single line is asked for.
+void SendInfo(int depth, int16_t whiteScore, const std::string& move, int line = 0) {
     long long ms = std::llround(std::max(0.0, ElapsedTime()) * 1000.0);
-    Send("info depth " + std::to_string(depth) + " score " + ScoreText(whiteScore, Uci.Current.White) +
+    std::string multipv = line > 0 ? " multipv " + std::to_string(line) : "";
+    Send("info depth " + std::to_string(depth) + multipv + " score " + ScoreText(whiteScore, Uci.Current.White) +
          " nodes " + std::to_string(NodesSoFar()) + " time " + std::to_string(ms) + " pv " + move);
-    Uci.Current.LastReported = move;
+    if (line <= 1) Uci.Current.LastReported = move;
+}
+
+// The root entries, best first; of equal scores the one searched first.  After a found mate
+// only the mating and mated lines have scores, the others were cut off by the hunt.
+int RankRootEntries(bool white, int* order) {
+    const int count = Pos.MoveList[1].Count;
+    int n = 0;
+    for (int i = 1; i <= count; ++i)
+        if (!Srch.MateFound || i == BestRootEntry(white) || std::abs(Srch.RootScore[i]) > MateThreshold) order[n++] = i;
+    std::stable_sort(order, order + n, [white](int a, int b) { return Better(Srch.RootScore[a], Srch.RootScore[b], white); });
+    return n;
 }
 
 }  // namespace
 
 void ReportIteration() {
     if (Pos.MoveList[1].Count < 1) return;
-    int best = BestRootEntry(Uci.Current.White);
-    const Move& move = Pos.MoveList[1].Moves[best];
-    SendInfo(std::max<int>(Srch.CompletedDepth, 1), Srch.RootScore[best], UciMoveText(move.From, move.To));
+    const int depth = std::max<int>(Srch.CompletedDepth, 1);
+    if (Uci.Options.MultiPV <= 1) {
+        int best = BestRootEntry(Uci.Current.White);
+        const Move& move = Pos.MoveList[1].Moves[best];
+        SendInfo(depth, Srch.RootScore[best], UciMoveText(move.From, move.To));
+    } else {
+        int order[MaxMoves];
+        const int lines = std::min(RankRootEntries(Uci.Current.White, order), Uci.Options.MultiPV);
+        for (int k = 0; k < lines; ++k) {
+            const Move& move = Pos.MoveList[1].Moves[order[k]];
+            SendInfo(depth, Srch.RootScore[order[k]], UciMoveText(move.From, move.To), k + 1);
+        }
+    }
     long long nodes = NodesSoFar();
     bool deepEnough = Uci.Current.DepthLimit > 0 && Srch.CompletedDepth >= Uci.Current.DepthLimit;
     bool enoughNodes = Uci.Current.NodeLimit > 0 && nodes >= Uci.Current.NodeLimit;
@@ -193,7 +216,7 @@ std::string ThinkMove(const GoLimits& limits) {
     std::string move = UciMoveText(best.From, best.To);
     // An interrupted iteration may have found a better move than the last one reported.
     if (move != Uci.Current.LastReported && !Uci.Current.LastReported.empty())
-        SendInfo(Srch.CompletedDepth + 1, score, move);
+        SendInfo(Srch.CompletedDepth + 1, score, move, Uci.Options.MultiPV > 1 ? 1 : 0);
 
     // A mate-in-n request is this search's alone: the next go thinks normally again.
     Game.MateDepth = 0;

@@ -125,6 +125,7 @@ void CommandUci() {
     Send("option name OwnBook type check default true");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverheadMs));
+    Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPV));
     Send("option name UCI_LimitStrength type check default false");
     Send("option name UCI_Elo type spin default " + std::to_string(MaxUciElo) + " min " +
          std::to_string(MinUciElo) + " max " + std::to_string(MaxUciElo));
@@ -151,6 +152,9 @@ void CommandSetOption(const std::vector<std::string>& tokens) {
     } else if (name == "move overhead") {
         if (!ParseSpin(value, 0, MaxMoveOverheadMs, Uci.Options.MoveOverheadMs))
             SendInfoString("Move Overhead takes 0 to " + std::to_string(MaxMoveOverheadMs) + ", not " + Shown(value));
+    } else if (name == "multipv") {
+        if (!ParseSpin(value, 1, MaxMultiPV, Uci.Options.MultiPV))
+            SendInfoString("MultiPV takes 1 to " + std::to_string(MaxMultiPV) + ", not " + Shown(value));
     } else if (name == "uci_limitstrength") {
         if (!ParseBool(value, Uci.Options.LimitStrength))
             SendInfoString("UCI_LimitStrength takes true or false, not " + Shown(value));

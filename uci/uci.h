@@ -77,7 +77,9 @@ struct UciOptions {
     int MoveOverheadMs = DefaultMoveOverheadMs;
     bool LimitStrength = false;
     int Elo = MaxUciElo;
+    int MultiPV = 1;                      // info lines per completed depth, best first
 };
+constexpr int MaxMultiPV = 500;
 
 // How a rating plays: the deepest normal iteration (0 = no limit), the share of the move's
 // time it thinks, and whether it varies its choice among near-equal root moves.
