@@ -50,29 +50,38 @@ void ShowPositionsCount() {
     OutTextXY(455, 455, Srch.PositionsText);
 }
 
+bool TimeLimitReached() {
+    const double level = Game.Level;
+    const bool limitsOn = level > LimitsFromLevel * Srch.LevelUnit;
+    // Soft limit: the time per move, unless a mate was found in this game.
+    if (ElapsedTime() > level && !Game.ExtendedTime && Game.MateDepth == 0 && limitsOn)
+        return true;
+    // Hard limit, also with ExtendedTime.
+    if (ElapsedTime() > HardLimitFactor * level && Game.MateDepth == 0 && limitsOn)
+        return true;
+    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Game.ExtendedTime && Game.MateDepth == 0)
+        return true;
+
+    // The engine adapter's stop request and deadline.
+    if (Srch.ExternalStop.load(std::memory_order_relaxed)) return true;
+    if (Srch.Deadline > 0 && ElapsedTime() >= Srch.Deadline) return true;
+    return false;
+}
+
 void PollTime() {
     if (++Srch.NodeBatch < BatchSize) return;
     AddBatchToNodeCount();
+    if (Srch.Helper) {
+        PollHelper();
+        return;
+    }
 
     if (Srch.NodeCount % RedrawEvery == 0) {
         ShowPositionsCount();
         // The key is left in the keyboard buffer for the game to read.
         if (KeyPressed() && ElapsedTime() > KeyStopAfter) Srch.StopSearch = true;
     }
-    const double level = Game.Level;
-    const bool limitsOn = level > LimitsFromLevel * Srch.LevelUnit;
-    // Soft limit: the time per move, unless a mate was found in this game.
-    if (ElapsedTime() > level && !Game.ExtendedTime && Game.MateDepth == 0 && limitsOn)
-        Srch.StopSearch = true;
-    // Hard limit, also with ExtendedTime.
-    if (ElapsedTime() > HardLimitFactor * level && Game.MateDepth == 0 && limitsOn)
-        Srch.StopSearch = true;
-    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Game.ExtendedTime && Game.MateDepth == 0)
-        Srch.StopSearch = true;
-
-    // The engine adapter's stop request and deadline.
-    if (Srch.ExternalStop.load(std::memory_order_relaxed)) Srch.StopSearch = true;
-    if (Srch.Deadline > 0 && ElapsedTime() >= Srch.Deadline) Srch.StopSearch = true;
+    if (TimeLimitReached()) Srch.StopSearch = true;
 }
 
 }  // namespace zamu

@@ -10,6 +10,11 @@
 
 namespace zamu {
 
+// Every thread of the search has its own tables (thread_local): the threads that help the
+// root search work on copies of the root's tables.  The texts on screen, the stop request and
+// the report hook are static members, one for all threads: only the first thread draws and
+// reports, and a stop is meant for every thread.  The other members are plain data, so that a
+// helper's tables are one assignment away from the root's.
 struct SearchTables {
     // Recursive search (one line of play).
     int16_t RunningEval = 0;
@@ -30,7 +35,7 @@ struct SearchTables {
     int16_t RootBonus[MaxMoves + 1] = {};
     int16_t PrunedRootMoves = 0;
     int16_t PawnAdvanceBonus = 0;
-    std::string RootText;
+    static inline std::string RootText;
 
     // Think driver.
     TimeOfDay SearchStartTime;
@@ -38,8 +43,8 @@ struct SearchTables {
     int64_t NodeCount = 0;              // 64 bits: a think of days does not wrap
     int16_t ShownScore = 0;
     int16_t BestRootIndex = 1;
-    std::string StatusText = " ";
-    std::string PositionsText;
+    static inline std::string StatusText = " ";
+    static inline std::string PositionsText;
 
     // Added for the engine adapter (zamu-uci): a hard deadline in seconds of ElapsedTime
     // (0 = none), a stop request from another thread, a report after every completed
@@ -73,16 +78,19 @@ struct SearchTables {
     double Deadline = 0.0;
     double LevelUnit = 1.0;
     double SteadyStart = -1.0;
-    std::atomic<bool> ExternalStop{false};
-    void (*IterationDone)() = nullptr;
+    static inline std::atomic<bool> ExternalStop{false};
+    static inline void (*IterationDone)() = nullptr;
     int16_t CompletedDepth = 0;        // depth of the last completed normal-phase iteration
     bool MateFound = false;            // the mate phase found a mate in this Think
     // The root moves a GUI allowed (go searchmoves): when Count > 0, Think keeps only the
     // generated root moves listed here, in the generator's order.  The game leaves it empty.
     PlyMoveList SearchMoves;
+    // A helper thread of the root search: it neither draws nor reads the keyboard, and its
+    // time poll stops it also when the first thread asks the helpers to stop.
+    bool Helper = false;
 };
 
-extern SearchTables Srch;
+extern constinit thread_local SearchTables Srch;
 
 // White-scale minimax below the root: the best value for `white` at `ply`.
 int16_t Search(bool white, int16_t ply, bool checked);
@@ -103,5 +111,12 @@ double ElapsedTime();
 void PollTime();
 
 void ResetSearchState();
+
+// The threads of the normal phase's root search, the calling one included (1 = no helper
+// threads; the game keeps that).  Any number of threads gives, at every completed iteration,
+// the root scores and so the best move of one thread; NodeCount counts the positions of all.
+// Not while a Think runs.
+void SetSearchThreads(int threads);
+int SearchThreads();
 
 }  // namespace zamu

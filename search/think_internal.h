@@ -9,4 +9,22 @@ void ShowPositionsCount();
 // NodeCount += NodeBatch; NodeBatch := 0.
 void AddBatchToNodeCount();
 
+// The time poll of a helper thread of the root search (search/parallel.cpp): it stops when
+// the first thread tells the helpers to stop, on a stop request and at the deadline.
+void PollHelper();
+
+// Plays, scores and takes back root move `index` (search/root.cpp): its score goes to
+// RootScore[index] (the old one stays when the search was stopped) and the bound of the root,
+// PlyBest[1], takes it in.  True when the move mates.
+bool SearchRootMove(bool white, int index, int count);
+
+// The root moves after the first on the helper threads too, when there are any and the
+// iteration is deep enough to pay (search/parallel.cpp); false when the iteration is left to
+// the one thread.  The scores, the bound and StopSearch end as the one-thread search leaves
+// them, see there.
+bool SearchRootInParallel(bool white, int count);
+
+// The time limits of the poll, without its count and its screen (search/poll.cpp).
+bool TimeLimitReached();
+
 }  // namespace zamu

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <thread>
 
 #include "book/book.h"
 #include "rules/settings.h"
@@ -54,8 +55,14 @@ bool ParseSpin(const std::string& text, int low, int high, int& value) {
 
 }  // namespace
 
+int ThreadsLimit() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp<unsigned>(cores, 1, MaxThreads));
+}
+
 void ResetUciState() {
     Uci.Options = UciOptions{};
+    if (SearchThreads() != 1) SetSearchThreads(1);
     Uci.Line = UciLine{};
     Uci.Caps = UciCaps{};
     Uci.Current = UciSearch{};
@@ -125,6 +132,7 @@ void CommandUci() {
     Send("option name OwnBook type check default true");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverheadMs));
+    Send("option name Threads type spin default 1 min 1 max " + std::to_string(ThreadsLimit()));
     Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPV));
     Send("option name UCI_LimitStrength type check default false");
     Send("option name UCI_Elo type spin default " + std::to_string(MaxUciElo) + " min " +
@@ -152,6 +160,10 @@ void CommandSetOption(const std::vector<std::string>& tokens) {
     } else if (name == "move overhead") {
         if (!ParseSpin(value, 0, MaxMoveOverheadMs, Uci.Options.MoveOverheadMs))
             SendInfoString("Move Overhead takes 0 to " + std::to_string(MaxMoveOverheadMs) + ", not " + Shown(value));
+    } else if (name == "threads") {
+        if (!ParseSpin(value, 1, ThreadsLimit(), Uci.Options.Threads))
+            SendInfoString("Threads takes 1 to " + std::to_string(ThreadsLimit()) + ", not " + Shown(value));
+        if (SearchThreads() != Uci.Options.Threads) SetSearchThreads(Uci.Options.Threads);
     } else if (name == "multipv") {
         if (!ParseSpin(value, 1, MaxMultiPV, Uci.Options.MultiPV))
             SendInfoString("MultiPV takes 1 to " + std::to_string(MaxMultiPV) + ", not " + Shown(value));

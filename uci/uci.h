@@ -78,7 +78,11 @@ struct UciOptions {
     bool LimitStrength = false;
     int Elo = MaxUciElo;
     int MultiPV = 1;                      // info lines per completed depth, best first
+    int Threads = 1;
 };
+constexpr int MaxThreads = 256;
+// The Threads option's largest value: the cores of the machine, at most MaxThreads.
+int ThreadsLimit();
 constexpr int MaxMultiPV = 500;
 
 // How a rating plays: the deepest normal iteration (0 = no limit), the share of the move's

@@ -16,10 +16,7 @@ class UciOrder : public UciSession {
 protected:
     void StartLoop() {
         Uci.Threaded = true;
-        loop = std::thread([] {
-            while (Dispatch(NextCommand())) {
-            }
-        });
+        loop = StartMainLoop();
     }
     int CountSent(const std::string& prefix) {
         std::lock_guard<std::mutex> lock(Uci.OutputMutex);
