@@ -10,6 +10,10 @@
 // the best of the last iteration, has set it).  A stop or a mate ends the taking at the first
 // root move not finished, so that the scores are ones the one thread could have left.
 //
+// The first root move, often the longest to search, is shared the same way one ply lower:
+// its replies after the first are handed out with the bound of that node (PlyBest[2]) known
+// when each starts, and taken in the order the one thread tries them.
+//
 // Each helper thread works on its own tables (thread_local), copied from the root's when an
 // iteration is handed out; the helpers neither draw nor read the keyboard.
 #include <atomic>
@@ -30,6 +34,7 @@ namespace {
 
 // Shallow iterations take a few milliseconds: handing them out costs more than it brings.
 constexpr int ParallelFromDepth = 3;
+constexpr int SplitRepliesFromDepth = 4;
 constexpr int16_t NotSearched = 28000;   // root moves scored beyond this are not searched again
 constexpr auto WaitStep = std::chrono::milliseconds(1);
 
@@ -45,7 +50,10 @@ struct RootJob {
     int64_t Positions = 0;
 };
 
-// What the first thread hands out, one iteration at a time.
+// What is handed out: the root moves, or the replies at ply 2 to the first root move.
+enum class Split { Root, Replies };
+
+// What the first thread hands out, one node at a time.
 struct RootWork {
     std::mutex Lock;
     std::condition_variable HelpersWake;   // a new iteration, or the end
@@ -59,8 +67,10 @@ struct RootWork {
     // The root as the first thread had it after the first move; read-only while jobs run.
     PositionTables RootPos;
     SearchTables RootSrch;
-    bool White = true;
-    int Count = 0;
+    Split Kind = Split::Root;
+    bool White = true;                     // the side to move at the node
+    int Count = 0;                         // jobs 1..Count
+    NodeOrder Replies;                     // job k is the reply Replies.Index[k]
     std::atomic<int> NextIndex{0};
     std::atomic<int16_t> TakenBound{0};    // the bound of the results taken so far
     std::atomic<bool> StopHelpers{false};
@@ -72,20 +82,30 @@ RootWork Work;
 bool Better(bool white, int a, int b) { return white ? a > b : a < b; }
 // As the one thread does, a root move scored as a forced mate or cut off by the mate hunt is
 // not searched again.
-bool Searchable(int index) { return std::abs(Work.RootSrch.RootScore[index]) < NotSearched; }
+bool Searchable(int index) {
+    return Work.Kind == Split::Replies || std::abs(Work.RootSrch.RootScore[index]) < NotSearched;
+}
 
-// Searches root move `index` with the root bound `bound` on this thread's tables, and leaves
-// the result in its job; the thread's own RootScore stays as it was.
+constexpr int ReplyPly = 2;
+
+// Searches job `index` with the bound `bound` on this thread's tables, and leaves the result
+// in the job: a root move (the thread's own RootScore stays as it was) or a reply.
 void RunJob(int index, int16_t bound) {
     RootJob& job = Work.Jobs[index];
     job.Bound = bound;
-    Srch.PlyBest[1] = bound;
     const int64_t before = Srch.NodeCount + Srch.NodeBatch;
-    const int16_t old = Srch.RootScore[index];
-    job.Mate = SearchRootMove(Work.White, index, Work.Count);
-    job.Score = Srch.RootScore[index];
+    if (Work.Kind == Split::Root) {
+        Srch.PlyBest[1] = bound;
+        const int16_t old = Srch.RootScore[index];
+        job.Mate = SearchRootMove(Work.White, index, Work.Count);
+        job.Score = Srch.RootScore[index];
+        Srch.RootScore[index] = old;
+    } else {
+        Srch.PlyBest[ReplyPly] = bound;
+        job.Score = TryReply(Work.White, ReplyPly, Work.Replies.Index[index], Work.Replies.Pass[index]);
+        job.Mate = false;
+    }
     job.Stopped = Srch.StopSearch;
-    Srch.RootScore[index] = old;
     job.Positions = Srch.NodeCount + Srch.NodeBatch - before;
     job.State.store(JobState::Done, std::memory_order_release);
 }
@@ -147,12 +167,13 @@ struct HelperThreadsEnd {
     ~HelperThreadsEnd() { StopHelperThreads(); }
 } EndHelpers;
 
-// Hands out root moves first + 1 .. count with the root as it stands.  Under the lock: a
-// helper copies the root only once it has counted itself busy under it.
-void HandOut(bool white, int count, int first) {
+// Hands out jobs first + 1 .. count with the tables as they stand.  Under the lock: a helper
+// copies the tables only once it has counted itself busy under it.
+void HandOut(Split kind, bool white, int count, int first) {
     std::lock_guard<std::mutex> lock(Work.Lock);
     Work.RootPos = Pos;
     Work.RootSrch = Srch;
+    Work.Kind = kind;
     Work.White = white;
     Work.Count = count;
     for (int i = first + 1; i <= count; ++i) {
@@ -160,24 +181,40 @@ void HandOut(bool white, int count, int first) {
         job.State.store(JobState::Waiting, std::memory_order_relaxed);
         job.Counted = false;
     }
-    Work.TakenBound.store(Srch.PlyBest[1]);
+    Work.TakenBound.store(Srch.PlyBest[kind == Split::Root ? 1 : ReplyPly]);
     Work.NextIndex.store(first + 1);
     Work.StopHelpers.store(false);
     ++Work.Iteration;
     Work.HelpersWake.notify_all();
 }
 
-// The first thread's side: the results taken in root order.
+// The first thread's side: the results taken in the one thread's order.
 struct Taking {
     bool White;
     int Count;
-    int Next;              // the next root move to take
-    int16_t Bound;         // the one thread's root bound before move Next
-    bool Mate = false;
+    int Next;              // the next job to take
+    int16_t Bound;         // the one thread's bound before job Next
+    int Best = 0;          // of the replies: the node's best value so far
+    bool Mate = false;     // a root move mates, or a reply cuts the node off
     bool Stopped = false;
 
     bool Finished() const { return Mate || Stopped || Next > Count; }
 };
+
+// A result searched with the right bound, taken as the one thread takes it.
+void Take(Taking& t, const RootJob& job) {
+    if (Work.Kind == Split::Root) {
+        Srch.RootScore[t.Next] = job.Score;
+        if (Better(t.White, job.Score, t.Bound)) t.Bound = job.Score;
+        if (job.Mate) t.Mate = true;
+    } else {
+        if (Better(t.White, job.Score, t.Best)) t.Best = job.Score;
+        if (NodeCutsOff(t.White, ReplyPly, t.Best)) t.Mate = true;
+        Srch.PlyBest[ReplyPly] = t.Bound;
+        RaiseNodeBound(t.White, ReplyPly, t.Best);
+        t.Bound = Srch.PlyBest[ReplyPly];
+    }
+}
 
 void CountPositions(RootJob& job) {
     if (job.Counted) return;
@@ -209,10 +246,8 @@ void TakeResults(Taking& t, bool research) {
             RunJob(t.Next, t.Bound);
             continue;
         }
-        Srch.RootScore[t.Next] = job.Score;
-        if (Better(t.White, job.Score, t.Bound)) t.Bound = job.Score;
+        Take(t, job);
         Work.TakenBound.store(t.Bound);
-        if (job.Mate) t.Mate = true;
         ++t.Next;
     }
 }
@@ -252,19 +287,15 @@ void PollHelper() {
     if (Srch.Deadline > 0 && Srch.SteadyStart >= 0 && ElapsedTime() >= Srch.Deadline) Srch.StopSearch = true;
 }
 
-bool SearchRootInParallel(bool white, int count) {
-    if (Work.Helpers == 0 || Srch.Helper || Srch.MatePhase || Srch.MaxDepth < ParallelFromDepth) return false;
-    int first = 1;
-    while (first <= count && std::abs(Srch.RootScore[first]) >= NotSearched) ++first;
-    if (first >= count) return false;                      // nothing to share
-    if (SearchRootMove(white, first, count) || Srch.StopSearch) return true;
+namespace {
 
-    Taking t{white, count, first + 1, Srch.PlyBest[1]};
-    HandOut(white, count, first);
+// Hands out jobs first + 1 .. count and takes the results; the thread's StopSearch tells
+// whether the taking ended at a job not finished.
+void SearchJobs(Split kind, Taking& t, int first) {
+    HandOut(kind, t.White, t.Count, first);
     while (!t.Finished()) {
         TakeResults(t, true);
-        if (t.Finished()) break;
-        if (Srch.StopSearch) break;
+        if (t.Finished() || Srch.StopSearch) break;
         if (const int index = NextJob(); index != 0) {
             RunJob(index, Work.TakenBound.load());
         } else if (WaitForNext(t)) {
@@ -273,11 +304,49 @@ bool SearchRootInParallel(bool white, int count) {
     }
     WaitForHelpers();
     if (Srch.StopSearch) TakeResults(t, false);   // what finished before the stop still counts
-    for (int i = first + 1; i <= count; ++i)
+    for (int i = first + 1; i <= t.Count; ++i)
         if (Work.Jobs[i].State.load(std::memory_order_acquire) == JobState::Done) CountPositions(Work.Jobs[i]);
     Srch.StopSearch = Srch.StopSearch || t.Stopped;
+}
+
+}  // namespace
+
+bool SearchRootInParallel(bool white, int count) {
+    if (Work.Helpers == 0 || Srch.Helper || Srch.MatePhase || Srch.MaxDepth < ParallelFromDepth) return false;
+    int first = 1;
+    while (first <= count && std::abs(Srch.RootScore[first]) >= NotSearched) ++first;
+    if (first >= count) return false;                      // nothing to share
+    Srch.SplitReplies = Srch.MaxDepth >= SplitRepliesFromDepth;
+    const bool mate = SearchRootMove(white, first, count);
+    Srch.SplitReplies = false;
+    if (mate || Srch.StopSearch) return true;
+
+    Taking t{white, count, first + 1, Srch.PlyBest[1]};
+    SearchJobs(Split::Root, t, first);
     Srch.PlyBest[1] = t.Bound;
     return true;
+}
+
+int16_t SearchRepliesInParallel(bool white, bool checked) {
+    constexpr int ply = ReplyPly;
+    if (Srch.StopSearch) return Search(white, ply, checked);   // its own rule for a stop
+    NodeOrder& order = Work.Replies;
+    OrderNode(white, ply, checked, order);
+    if (order.Count < 3) return Search(white, ply, checked);
+    // As Search: the value to beat, the bound for the ply below, then the first reply here.
+    int best = StartingBest(white, ply);
+    Srch.PlyBest[ply] = white ? -31000 : 31000;
+    const int value = TryReply(white, ply, order.Index[1], order.Pass[1]);
+    if (Better(white, value, best)) best = value;
+    const bool cut = NodeCutsOff(white, ply, best);
+    RaiseNodeBound(white, ply, best);
+    if (cut || Srch.StopSearch) return static_cast<int16_t>(best);
+
+    Taking t{white, order.Count, 2, Srch.PlyBest[ply]};
+    t.Best = best;
+    SearchJobs(Split::Replies, t, 1);
+    Srch.PlyBest[ply] = t.Bound;
+    return static_cast<int16_t>(t.Best);
 }
 
 }  // namespace zamu

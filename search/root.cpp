@@ -107,7 +107,8 @@ void ScoreNormalRootMove(bool white, int index, const Move& entry, int16_t repli
         Srch.RootScore[index] = Srch.RunningEval;
         return;
     }
-    Srch.RootScore[index] = Search(!white, 2, entry.Score == 1);
+    const bool checks = entry.Score == 1;
+    Srch.RootScore[index] = Srch.SplitReplies ? SearchRepliesInParallel(!white, checks) : Search(!white, 2, checks);
     if (Srch.StopSearch) Srch.RootScore[index] = old;   // an interrupted value is worth nothing
 }
 

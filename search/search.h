@@ -88,6 +88,9 @@ struct SearchTables {
     // A helper thread of the root search: it neither draws nor reads the keyboard, and its
     // time poll stops it also when the first thread asks the helpers to stop.
     bool Helper = false;
+    // Set by the parallel root search while its first thread searches the first root move:
+    // the replies to it are searched on all threads too.
+    bool SplitReplies = false;
 };
 
 extern constinit thread_local SearchTables Srch;

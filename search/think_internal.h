@@ -1,6 +1,10 @@
 // What the time poll and the think driver share.  Private to search/.
 #pragma once
 
+#include <cstdint>
+
+#include "rules/position.h"
+
 namespace zamu {
 
 // Erases the positions count at (455, 455) and draws NodeCount in its place.
@@ -23,6 +27,24 @@ bool SearchRootMove(bool white, int index, int count);
 // the one thread.  The scores, the bound and StopSearch end as the one-thread search leaves
 // them, see there.
 bool SearchRootInParallel(bool white, int count);
+
+// The replies at ply 2 to the first root move on all threads, with the value Search(white,
+// 2, checked) gives (search/parallel.cpp).
+int16_t SearchRepliesInParallel(bool white, bool checked);
+
+// The steps of one node of Search (search/search.cpp), for a node searched on several
+// threads: its replies in the order tried (entries of MoveList[ply] and their passes), the
+// value it starts from, one reply tried, the cut-off test and the bound it gives the ply below.
+struct NodeOrder {
+    int Count = 0;
+    uint8_t Index[MaxMoves + 1];
+    uint8_t Pass[MaxMoves + 1];
+};
+void OrderNode(bool white, int ply, bool checked, NodeOrder& order);
+int StartingBest(bool white, int ply);
+int16_t TryReply(bool white, int ply, int index, int pass);
+bool NodeCutsOff(bool white, int ply, int best);
+void RaiseNodeBound(bool white, int ply, int best);
 
 // The time limits of the poll, without its count and its screen (search/poll.cpp).
 bool TimeLimitReached();
