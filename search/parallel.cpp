@@ -75,6 +75,10 @@ struct RootWork {
     std::atomic<int16_t> TakenBound{0};    // the bound of the results taken so far
     std::atomic<bool> StopHelpers{false};
     RootJob Jobs[MaxMoves + 1];
+    // Jobs searched with a bound that turned out stale, to be searched again by any thread.
+    std::mutex RedoLock;
+    int Redo[MaxMoves + 1];
+    std::atomic<int> RedoCount{0};
 };
 
 RootWork Work;
@@ -110,10 +114,31 @@ void RunJob(int index, int16_t bound) {
     job.State.store(JobState::Done, std::memory_order_release);
 }
 
-// Takes the next root move not handed out yet; 0 when none is left.
+int NextRedo() {
+    if (Work.RedoCount.load(std::memory_order_acquire) == 0) return 0;
+    std::lock_guard<std::mutex> lock(Work.RedoLock);
+    const int n = Work.RedoCount.load();
+    if (n == 0) return 0;
+    Work.RedoCount.store(n - 1);
+    return Work.Redo[n - 1];
+}
+
+// A finished job to be searched again with the bound of the results taken so far.
+void Requeue(int index) {
+    RootJob& job = Work.Jobs[index];
+    job.Counted = false;
+    job.State.store(JobState::Waiting, std::memory_order_relaxed);
+    std::lock_guard<std::mutex> lock(Work.RedoLock);
+    const int n = Work.RedoCount.load();
+    Work.Redo[n] = index;
+    Work.RedoCount.store(n + 1, std::memory_order_release);
+}
+
+// Takes a job to search again, else the next one not handed out yet; 0 when none is left.
 int NextJob() {
     for (;;) {
         if (Work.StopHelpers.load(std::memory_order_relaxed)) return 0;
+        if (const int redo = NextRedo(); redo != 0) return redo;
         const int index = Work.NextIndex.fetch_add(1);
         if (index > Work.Count) return 0;
         if (Searchable(index)) return index;
@@ -182,6 +207,7 @@ void HandOut(Split kind, bool white, int count, int first) {
         job.Counted = false;
     }
     Work.TakenBound.store(Srch.PlyBest[kind == Split::Root ? 1 : ReplyPly]);
+    Work.RedoCount.store(0);
     Work.NextIndex.store(first + 1);
     Work.StopHelpers.store(false);
     ++Work.Iteration;
@@ -242,9 +268,17 @@ void TakeResults(Taking& t, bool research) {
                 t.Stopped = true;
                 return;
             }
-            job.Counted = false;
-            RunJob(t.Next, t.Bound);
-            continue;
+            // This one and the later ones done with the same stale bound go again, to
+            // whichever thread is free first, this one first.
+            const int16_t stale = job.Bound;
+            for (int j = t.Count; j >= t.Next; --j) {
+                RootJob& later = Work.Jobs[j];
+                if (later.State.load(std::memory_order_acquire) == JobState::Done && later.Bound == stale) {
+                    CountPositions(later);
+                    Requeue(j);
+                }
+            }
+            return;
         }
         Take(t, job);
         Work.TakenBound.store(t.Bound);
