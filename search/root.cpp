@@ -108,7 +108,7 @@ void ScoreNormalRootMove(bool white, int index, const Move& entry, int16_t repli
         return;
     }
     const bool checks = entry.Score == 1;
-    Srch.RootScore[index] = Srch.SplitReplies ? SearchRepliesInParallel(!white, checks) : Search(!white, 2, checks);
+    Srch.RootScore[index] = Srch.SplitReplies != 0 ? SearchRepliesInParallel(!white, checks) : Search(!white, 2, checks);
     if (Srch.StopSearch) Srch.RootScore[index] = old;   // an interrupted value is worth nothing
 }
 

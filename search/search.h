@@ -88,9 +88,9 @@ struct SearchTables {
     // A helper thread of the root search: it neither draws nor reads the keyboard, and its
     // time poll stops it also when the first thread asks the helpers to stop.
     bool Helper = false;
-    // Set by the parallel root search while its first thread searches the first root move:
-    // the replies to it are searched on all threads too.
-    bool SplitReplies = false;
+    // Set by the parallel root search while a thread searches a root move: its replies may be
+    // searched on several threads too (search/parallel.cpp).  0 = not.
+    uint8_t SplitReplies = 0;
 };
 
 extern constinit thread_local SearchTables Srch;
