@@ -10,9 +10,9 @@ set -u
 zamu=$(realpath "${1:-build/zamu}")
 bench=${2:-$(dirname "$zamu")/zamu-bench}
 seconds=5
-for tool in Xvfb xdotool; do
-    command -v "$tool" >/dev/null || { echo "needs $tool (apt-get install xvfb xdotool)"; exit 1; }
-done
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/xvfb.sh"
+missing=$(xvfb_missing_tool)
+[ -z "$missing" ] || { echo "needs $missing (apt-get install xvfb xdotool)"; exit 1; }
 
 work=$(mktemp -d)
 xvfb_pid=""
@@ -26,10 +26,7 @@ cleanup() {
 trap cleanup EXIT
 trap "exit 1" INT TERM
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
+xvfb_start "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.txt")"; exit 1; }
 
 ticks_per_second=$(getconf CLK_TCK)
 # utime + stime of every thread of the game, in clock ticks.

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"

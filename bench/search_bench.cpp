@@ -10,9 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "control/game_state.h"
 #include "control/state.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "rules/engine_settings.h"
 #include "rules/perft.h"
 #include "search/search.h"
 #include "uci/uci.h"
@@ -50,6 +51,7 @@ bool Install(const std::string& text) {
     const std::string error = ParseFen(fields, fen);
     if (!error.empty()) throw std::runtime_error(error);
     InstallFen(fen);
+    Game.MoveNumber = static_cast<int16_t>(fen.FullMoveNumber);
     return fen.WhiteToMove;
 }
 
@@ -58,15 +60,15 @@ long long Generations() { return static_cast<long long>(Srch.NodeCount) + Srch.N
 // Think to a fixed depth: the mate phase as in a game, then ThinkDepth normal iterations.
 long long ThinkPositions(const char* fen) {
     const bool white = Install(fen);
-    Game.Level = 60;
-    Game.ExtendedTime = false;
-    Game.MateDepth = 0;
+    Engine.Level = 60;
+    Engine.ExtendedTime = false;
+    Engine.MateDepth = 0;
     StopDepth = ThinkDepth;
     Srch.IterationDone = StopAtDepth;
     const long long before = Srch.NodeBatch;   // carried over from the last Think
     Move move;
     int16_t score;
-    Think(white, move, score);
+    Think(white, Game.MoveNumber, move, score);
     Srch.IterationDone = nullptr;
     benchmark::DoNotOptimize(move);
     return Generations() - before;
@@ -130,13 +132,13 @@ void BM_ThinkTimeAtLevel(benchmark::State& state) {
     int runs = 0;
     for (auto _ : state) {
         const bool white = Install("r1bqkb1r/pppp1ppp/2n2n2/4p3/4P3/2N2N2/PPPP1PPP/R1BQKB1R w KQkq - 4 4");
-        Game.Level = level;
-        Game.ExtendedTime = false;
-        Game.MateDepth = 0;
+        Engine.Level = level;
+        Engine.ExtendedTime = false;
+        Engine.MateDepth = 0;
         const auto t0 = std::chrono::steady_clock::now();
         Move move;
         int16_t score;
-        Think(white, move, score);
+        Think(white, Game.MoveNumber, move, score);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         worst = std::max(worst, seconds);
         total += seconds;

@@ -15,9 +15,12 @@
 #include <vector>
 
 #include "control/state.h"
-#include "platform/platform_internal.h"   // the headless backend over a given input
+#include "platform/backend.h"
+#include "platform/headless/headless.h"
+#include "platform/surface.h"
 #include "rules/fen.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "search/search.h"
 
 namespace {
@@ -59,16 +62,16 @@ long long ThinkOnce() {
     FenPosition fen;
     ParseFen(fields, fen);
     InstallFen(fen);
-    Game.Level = 60;
-    Game.ExtendedTime = false;
-    Game.MateDepth = 0;
+    Engine.Level = 60;
+    Engine.ExtendedTime = false;
+    Engine.MateDepth = 0;
     Game.SoundOn = false;
     Srch.IterationDone = StopAtDepth;
     Srch.NodeCount = 0;
     Srch.NodeBatch = 0;
     Move move;
     int16_t score;
-    Think(fen.WhiteToMove, move, score);
+    Think(fen.WhiteToMove, static_cast<int16_t>(fen.FullMoveNumber), move, score);
     Srch.IterationDone = nullptr;
     benchmark::DoNotOptimize(move);
     return static_cast<long long>(Srch.NodeCount) + Srch.NodeBatch;
@@ -97,9 +100,9 @@ void BM_WindowOverHeadless(benchmark::State& state) {
     }
     auto either = std::make_unique<EitherBackend>();
     EitherBackend& backends = *either;
-    Options options;
-    options.Scale = 2;
-    backends.Window = MakeWindowBackend(options);
+    BackendSettings settings;
+    settings.Scale = 2;
+    backends.Window = MakeWindowBackend(settings);
     backends.Headless = MakeHeadlessBackendFrom("\n", MakeRealHeadlessTimer(), [] {});
     backends.Current = backends.Window.get();
     SetBackend(std::move(either));

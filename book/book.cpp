@@ -7,8 +7,8 @@
 #include <string_view>
 #include <utility>
 
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "platform/random.h"
+#include "rules/engine_settings.h"
 
 namespace zamu {
 
@@ -118,9 +118,8 @@ void ShuffleBook() {
     }
 }
 
-bool ProbeBook(Square& from, Square& to) {
-    if (!Game.InBook || !Game.BookOn) return false;
-    const std::string& moveText = Game.MoveText;
+bool ProbeBook(const std::string& moveText, Square& from, Square& to) {
+    if (!Engine.InBook || !Engine.BookOn) return false;
     if (FindContinuation(Books.MainBook, MainBookLines, moveText, from, to)) return true;
     if (Pos.SideToMove) return FindContinuation(Books.WhiteBook, WhiteBookLines, moveText, from, to);
     return FindContinuation(Books.BlackBook, BlackBookLines, moveText, from, to);

@@ -30,8 +30,9 @@ extern BookTables Books;
 
 void LoadBook();
 void ShuffleBook();
-// The next move of the first line that continues Game.MoveText, for the side to move.
-bool ProbeBook(Square& from, Square& to);
+// The next move of the first line that continues the game's move text (four characters per
+// ply, as played from the initial position), for the side to move.
+bool ProbeBook(const std::string& moveText, Square& from, Square& to);
 
 void ResetBookState();
 

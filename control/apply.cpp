@@ -6,18 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "control/game_state.h"
 #include "control/gamelog.h"
 #include "control/record.h"
-#include "rules/settings.h"
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/devices.h"
+#include "platform/surface.h"
 
 namespace zamu {
 
 namespace {
 
 constexpr int MoveTextGrowthLimit = 102;   // appended only while shorter, so at most 104
-constexpr int ListRows = 12;
 constexpr int ListRowHeight = 30;
 constexpr int WhiteColumnX = 460;
 constexpr int WhiteColumnY = 50;
@@ -25,10 +25,10 @@ constexpr int BlackColumnX = 540;
 constexpr int BlackColumnY = 65;
 constexpr int ListTextColor = 15;
 
+// The move list shows a pawn's move without a letter.
 char PieceLetter(int pieceCode) {
-    constexpr char Letters[] = " KQRBN ";   // indexed by the kind; a pawn is a space
-    const int kind = std::abs(pieceCode);
-    return kind <= Pawn ? Letters[kind] : ' ';
+    const char letter = KindLetter(pieceCode);
+    return letter == KindLetter(Pawn) ? ' ' : letter;
 }
 
 // The piece's move as listed: letter, from, capture mark, to ("Ng1-f3", " e5xd6").
@@ -123,7 +123,7 @@ void ClearMoveList() {
 
 void ListMove(const std::string& line, bool whiteColumn, int moveNumber) {
     // The list restarts at the top with White's moves 1, 13, 25, ...
-    if (whiteColumn && moveNumber % ListRows == 1) ClearMoveList();
+    if (ListRestartsWith(moveNumber, whiteColumn)) ClearMoveList();
     SetColor(ListTextColor);
     SetTextStyle(1);
     const int row = ((moveNumber - 1) % ListRows + ListRows) % ListRows;
@@ -156,7 +156,7 @@ std::string PrinterLine(int pieceCode, Square from, Square to, bool capture) {
 void ApplyGameMove(Square from, Square to, bool whiteColumn) {
     NoteMoveBefore(from, to, whiteColumn);
     const MoveFacts facts = MoveOnBoard(from, to);
-    RedrawChanged();
+    RedrawChanged(Game.Autoplay, Game.HumanSide);
     RecordOnBoard(from, to);
 
     // The letter and the capture mark describe the piece as it stood on its start square.

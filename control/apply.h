@@ -15,6 +15,10 @@ void ReplayGameMove(Square from, Square to);
 
 // The move list on the screen: the area cleared, and one listed move drawn in its row (the
 // list restarts at the top with White's moves 1, 13, 25, ...).
+constexpr int ListRows = 12;
+constexpr bool ListRestartsWith(int moveNumber, bool whiteColumn) {
+    return whiteColumn && moveNumber % ListRows == 1;
+}
 void ClearMoveList();
 void ListMove(const std::string& line, bool whiteColumn, int moveNumber);
 

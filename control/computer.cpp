@@ -3,9 +3,10 @@
 
 #include "book/book.h"
 #include "control/apply.h"
+#include "control/game_state.h"
 #include "control/program.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "rules/engine_settings.h"
+#include "rules/movegen.h"
 #include "rules/position.h"
 #include "search/search.h"
 
@@ -15,28 +16,21 @@ namespace {
 
 constexpr int MoveTone = 220;
 
-bool IsLegalMove(Square from, Square to) {
-    const PlyMoveList& list = Pos.MoveList[1];
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Moves[i].From == from && list.Moves[i].To == to) return true;
-    return false;
-}
-
 // The book's lines start from the initial position. After "book" has re-armed the book in a
 // set-up game, a line may continue the move text with a move that is not legal here; such a
 // move is not played.
 bool BookMove(Square& from, Square& to) {
-    if (!Game.BookOn || !Game.InBook) return false;
-    return ProbeBook(from, to) && IsLegalMove(from, to);
+    if (!Engine.BookOn || !Engine.InBook) return false;
+    return ProbeBook(Game.MoveText, from, to) && IsListedMove(from, to);
 }
 
 void SearchedMove(Square& from, Square& to) {
     Move best;
     int16_t score = 0;
-    Think(!Game.HumanSide, best, score);
+    Think(!Game.HumanSide, Game.MoveNumber, best, score);
     from = best.From;
     to = best.To;
-    Game.InBook = false;
+    Engine.InBook = false;
 }
 
 }  // namespace

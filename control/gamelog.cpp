@@ -4,11 +4,16 @@
 #include <algorithm>
 
 #include "control/apply.h"
+#include "control/game_state.h"
+#include "control/options.h"
 #include "control/pgn.h"
 #include "control/record.h"
 #include "display/board.h"
+#include "platform/files.h"
+#include "platform/program_name.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
 #include "search/search.h"
 
 namespace zamu {
@@ -17,9 +22,8 @@ GameLogState Log;
 
 namespace {
 
-constexpr const char* ComputerName = "ZAMU 4";
+constexpr const char* ComputerName = ProgramName;
 constexpr const char* HumanName = "Human";
-constexpr int ListRows = 12;
 
 // A generation for the record's sake counts no positions, so the think display and the
 // time poll see exactly what they would without it.
@@ -28,6 +32,15 @@ void GenerateWithoutPoll(bool white) {
     Srch.NodeBatch = 0;
     GenerateMoves(white, 1);
     Srch.NodeBatch = batch;
+}
+
+// The legal moves of one side here, generated aside: the game's list of ply 1 stays as it is.
+PlyMoveList LegalMovesAside(bool white) {
+    const PlyMoveList saved = Pos.MoveList[1];
+    GenerateWithoutPoll(white);
+    const PlyMoveList legal = Pos.MoveList[1];
+    Pos.MoveList[1] = saved;
+    return legal;
 }
 
 void GiveUpPgn(const std::string& reason) {
@@ -74,14 +87,14 @@ std::string Result() {
 }
 
 GameValues CurrentGameValues() {
-    return GameValues{Game.InBook, Srch.MaterialBalance, Game.ExtendedTime, Game.MateDepth};
+    return GameValues{Engine.InBook, Srch.MaterialBalance, Engine.ExtendedTime, Engine.MateDepth};
 }
 
 void RestoreGameValues(const GameValues& values) {
-    Game.InBook = values.InBook;
+    Engine.InBook = values.InBook;
     Srch.MaterialBalance = values.MaterialBalance;
-    Game.ExtendedTime = values.ExtendedTime;
-    Game.MateDepth = values.MateDepth;
+    Engine.ExtendedTime = values.ExtendedTime;
+    Engine.MateDepth = values.MateDepth;
 }
 
 void CaptureStart() {
@@ -105,7 +118,7 @@ void RedrawMoveList() {
     size_t first = 0;
     for (size_t i = 0; i < Log.Moves.size(); ++i) {
         const LoggedMove& move = Log.Moves[i];
-        if (move.WhiteColumn && move.MoveNumber % ListRows == 1) first = i;
+        if (ListRestartsWith(move.MoveNumber, move.WhiteColumn)) first = i;
     }
     for (size_t i = first; i < Log.Moves.size(); ++i) {
         const LoggedMove& move = Log.Moves[i];
@@ -130,7 +143,6 @@ int AcceptGivenPosition(const std::string& fen, int mateDepth) {
         InstallFen(parsed);
         if (InCheck(!parsed.WhiteToMove)) why = "the side not to move is in check";
         ResetPositionState();
-        ResetGameState();
     }
     if (!why.empty()) {
         ReportProblem("zamu: --fen: " + why);
@@ -164,21 +176,15 @@ void NoteMoveBefore(Square from, Square to, bool whiteColumn) {
     move.ByComputer = whiteColumn != Game.HumanSide;
     move.MoveNumber = Game.MoveNumber;
     move.RecordSizeBefore = Game.RecordOpen ? RecordSize() : -1;
-    const PlyMoveList saved = Pos.MoveList[1];
-    GenerateWithoutPoll(move.WhiteMoved);
-    move.San = SanWithoutCheck(from, to, Pos.MoveList[1]);
-    Pos.MoveList[1] = saved;
+    move.San = SanWithoutCheck(from, to, LegalMovesAside(move.WhiteMoved));
 }
 
 void NoteMoveAfter(const std::string& line) {
     if (!Log.Active) return;
     LoggedMove& move = Log.Pending;
     move.Line = line;
-    const PlyMoveList saved = Pos.MoveList[1];
-    GenerateWithoutPoll(!move.WhiteMoved);
-    const int16_t replies = Pos.MoveList[1].Count;
+    const int16_t replies = LegalMovesAside(!move.WhiteMoved).Count;
     const bool check = InCheck(!move.WhiteMoved);
-    Pos.MoveList[1] = saved;
     move.Outcome = replies == Checkmate ? 1 : replies == Stalemate ? -1 : 0;
     move.San += CheckMark(check, replies == Checkmate);
     move.After = CurrentGameValues();

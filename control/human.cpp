@@ -6,11 +6,14 @@
 #include <string>
 
 #include "control/apply.h"
+#include "control/game_state.h"
 #include "control/gamelog.h"
 #include "control/program.h"
-#include "rules/settings.h"
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
+#include "rules/movegen.h"
 #include "rules/position.h"
 
 namespace zamu {
@@ -18,19 +21,17 @@ namespace zamu {
 namespace {
 
 constexpr int CommandTone = 300;
-constexpr double MaxLevel = 72000.0;
 // "+" and "-" step by 5 above this and by 1 below; 14.8 rather than 15 so that 15 steps by 5.
 constexpr double FineLevelLimit = 14.8;
 
 constexpr int EntryX = 330, EntryY = 455;
 constexpr int PromptX = 290, PromptY = 455;
-
-// The entries that end at once, without a fourth character or Enter.
-bool IsShortCommand(const std::string& entry) {
-    for (const char* word : {"+", "-", "?", "sp", "an", "en", "*", "/"})
-        if (entry == word) return true;
-    return false;
-}
+// The help pages cover the strip right of the board from here; afterwards the strip of the
+// move list is cleared and the hint below it drawn again.
+constexpr int HelpPagesLeft = 450;
+constexpr int MoveListLeft = 455;
+constexpr int EscHintX = 462, EscHintY = 425;
+constexpr int CommandColumnX = 465, CommandTitleY = 51;
 
 void DrawEntry(const std::string& entry, int colour) {
     SetTextStyle(2);
@@ -54,10 +55,10 @@ void ShowPrompt() {
 void MoveCursor(int scanCode) {
     int16_t& sq = Game.CursorSquare;
     switch (scanCode) {
-    case 72: if (sq < 90) sq += 10; break;
-    case 80: if (sq > 30) sq -= 10; break;
-    case 75: if (sq % 10 > 2) sq -= 1; break;
-    case 77: if (sq % 10 < 9) sq += 1; break;
+    case UpArrowKey: if (sq < 90) sq += 10; break;
+    case DownArrowKey: if (sq > 30) sq -= 10; break;
+    case LeftArrowKey: if (sq % 10 > 2) sq -= 1; break;
+    case RightArrowKey: if (sq % 10 < 9) sq += 1; break;
     default: break;
     }
 }
@@ -72,6 +73,89 @@ bool TakeClick(int code, bool& cursorMode) {
     SetColor(15);
     cursorMode = true;
     return true;
+}
+
+void ChangeLevel(double delta) {
+    Engine.Level = std::clamp(Engine.Level + delta, 0.0, MaxLevel);
+    RedrawLevelLine();
+}
+
+double LevelStep() {
+    return Engine.Level > FineLevelLimit ? 5.0 : 1.0;
+}
+
+// ---- The command words ----
+
+// What a word does to the game's state; the table below says what follows it.
+void HandMoveToComputer() {
+    if (!Game.TwoPlayer) Game.HumanSide = !Game.HumanSide;
+    Game.TwoPlayer = false;
+}
+void StartAutoplay() {
+    if (Game.TwoPlayer) Game.HumanSide = !Game.HumanSide;
+    Game.Autoplay = true;
+    Game.TwoPlayer = false;
+}
+void ToggleBook() {
+    Engine.BookOn = !Engine.BookOn;
+    if (Engine.BookOn) Engine.InBook = true;
+}
+void ToggleRandom() {
+    Engine.RandomChess = !Engine.RandomChess;
+    Engine.InBook = !Engine.RandomChess;
+}
+void ToggleAuto232() {
+    Game.Auto232 = !Game.Auto232;
+    RedrawLevelLine();
+}
+
+struct CommandWordEntry {
+    const char* Word;
+    const char* ShortForm;   // typed instead of the word; nullptr when there is none
+    void (*Run)();
+    // Whether the other player moves next in two-player mode.  After a setting or the help
+    // the turn stays with the same player; the words that hand the side to the computer or
+    // change the mode rely on the game loop's switch of HumanSide, and so do "exit" and
+    // "game", which count as a turn made.
+    bool HandsOver;
+    bool Beeps;
+    bool EndsTurn;           // "exit" and "game": the turn counts as made, so the loop ends
+};
+
+constexpr CommandWordEntry CommandWords[] = {
+    {"move", "sp", HandMoveToComputer, true, true, false},
+    {"+", nullptr, [] { ChangeLevel(LevelStep()); }, false, false, false},
+    {"*", nullptr, [] { ChangeLevel(100.0); }, false, false, false},
+    {"-", nullptr, [] { ChangeLevel(-LevelStep()); }, false, false, false},
+    {"/", nullptr, [] { ChangeLevel(-100.0); }, false, false, false},
+    {"exit", "en", [] { Game.QuitRequested = true; }, true, false, true},
+    {"game", "an", [] { Game.GameOver = true; }, true, false, true},
+    {"auto", nullptr, StartAutoplay, true, true, false},
+    {"mode", nullptr, [] { Game.TwoPlayer = !Game.TwoPlayer; }, true, true, false},
+    // Beep sounds only when the sound is now on.
+    {"beep", nullptr, [] { Game.SoundOn = !Game.SoundOn; }, false, true, false},
+    {"vary", nullptr, [] { Engine.Varying = !Engine.Varying; }, false, true, false},
+    {"book", nullptr, ToggleBook, false, true, false},
+    {"rand", nullptr, ToggleRandom, false, true, false},
+    {"a232", nullptr, ToggleAuto232, false, true, false},
+    {"back", nullptr, TakeBack, false, true, false},   // the turn stays with the human
+    {"help", "?", HelpScreen, false, false, false},
+};
+
+const CommandWordEntry* FindCommandWord(const std::string& word) {
+    for (const CommandWordEntry& command : CommandWords)
+        if (word == command.Word) return &command;
+    return nullptr;
+}
+
+// The entries that end at once, without a fourth character or Enter: the short forms and the
+// one-character words.
+bool IsShortCommand(const std::string& entry) {
+    for (const CommandWordEntry& command : CommandWords) {
+        if (command.ShortForm != nullptr && entry == command.ShortForm) return true;
+        if (command.Word[1] == '\0' && entry == command.Word) return true;
+    }
+    return false;
 }
 
 // Collects one entry. Cursor mode (after an extended key) lives through the whole turn.
@@ -116,23 +200,6 @@ bool ParseSquares(const std::string& entry, Square& from, Square& to) {
     from = static_cast<uint8_t>(10 * (code(1) - '0') + (code(0) - 'a') + 12);
     to = static_cast<uint8_t>(10 * (code(3) - '0') + (code(2) - 'a') + 12);
     return true;
-}
-
-bool IsListedMove(Square from, Square to) {
-    bool found = false;
-    const PlyMoveList& list = Pos.MoveList[1];
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Moves[i].From == from && list.Moves[i].To == to) found = true;
-    return found;
-}
-
-void ChangeLevel(double delta) {
-    Game.Level = std::clamp(Game.Level + delta, 0.0, MaxLevel);
-    RedrawLevelLine();
-}
-
-double LevelStep() {
-    return Game.Level > FineLevelLimit ? 5.0 : 1.0;
 }
 
 // One line of a help page, drawn in the current colour.
@@ -187,13 +254,25 @@ void WaitOnHelpPage() {
 }
 
 // Each toggle's line tells what typing it would do now.
+struct ToggleLine {
+    int Y;
+    bool (*IsOn)();
+    const char* WhenOn;
+    const char* WhenOff;
+};
+
+constexpr ToggleLine ToggleLines[] = {
+    {260, [] { return Game.SoundOn; }, "beep = sound off", "beep = sound on"},
+    {290, [] { return Engine.RandomChess; }, "rand = random off", "rand = random chess!"},
+    {320, [] { return Game.TwoPlayer; }, "mode = human v. comp", "mode = 2 players"},
+    {350, [] { return Engine.BookOn; }, "book = book off", "book = book on"},
+    {380, [] { return Engine.Varying; }, "vary = varying off", "vary = varying on"},
+    {230, [] { return Game.Auto232; }, "a232 = Auto232 off", "a232 = Auto232 on"},
+};
+
 void DrawToggleLines() {
-    OutTextXY(465, 260, Game.SoundOn ? "beep = sound off" : "beep = sound on");
-    OutTextXY(465, 290, Game.RandomChess ? "rand = random off" : "rand = random chess!");
-    OutTextXY(465, 320, Game.TwoPlayer ? "mode = human v. comp" : "mode = 2 players");
-    OutTextXY(465, 350, Game.BookOn ? "book = book off" : "book = book on");
-    OutTextXY(465, 380, Game.Varying ? "vary = varying off" : "vary = varying on");
-    OutTextXY(465, 230, Game.Auto232 ? "a232 = Auto232 off" : "a232 = Auto232 on");
+    for (const ToggleLine& line : ToggleLines)
+        OutTextXY(CommandColumnX, line.Y, line.IsOn() ? line.WhenOn : line.WhenOff);
 }
 
 void DrawCommandPage() {
@@ -201,7 +280,7 @@ void DrawCommandPage() {
     for (const HelpLine& line : CommandLines) Draw(line);
     DrawToggleLines();
     SetColor(15);
-    OutTextXY(465, 51, "  C O M M A N D S:");
+    OutTextXY(CommandColumnX, CommandTitleY, "  C O M M A N D S:");
     SetColor(14);   // over the grey lines, so the words and short forms show in yellow
     for (const HelpLine& line : CommandWordLines) Draw(line);
 }
@@ -234,84 +313,25 @@ void HumanMove() {
 }
 
 std::string CommandWord(const std::string& entry) {
-    if (entry == "sp") return "move";
-    if (entry == "an") return "game";
-    if (entry == "en") return "exit";
-    if (entry == "?") return "help";
+    for (const CommandWordEntry& command : CommandWords)
+        if (command.ShortForm != nullptr && entry == command.ShortForm) return command.Word;
     return entry;
 }
 
 bool RunCommand(const std::string& word) {
-    bool beep = true;
-    // In two-player mode the turn stays with the same player after a setting or the help;
-    // the words that hand the side to the computer or change the mode rely on the game
-    // loop's switch of HumanSide, and so do "exit" and "game", which count as a turn made.
-    bool handsOver = false;
-    if (word == "move") {
-        if (!Game.TwoPlayer) Game.HumanSide = !Game.HumanSide;
-        Game.TwoPlayer = false;
-        handsOver = true;
-    } else if (word == "+") {
-        ChangeLevel(LevelStep());
-        beep = false;
-    } else if (word == "*") {
-        ChangeLevel(100.0);
-        beep = false;
-    } else if (word == "-") {
-        ChangeLevel(-LevelStep());
-        beep = false;
-    } else if (word == "/") {
-        ChangeLevel(-100.0);
-        beep = false;
-    } else if (word == "exit") {
-        Game.QuitRequested = true;
-        Game.TurnHandedOver = true;
-        SetTextStyle(1);
-        return true;   // the turn counts as made, so the loop ends
-    } else if (word == "game") {
-        Game.GameOver = true;
-        Game.TurnHandedOver = true;
-        SetTextStyle(1);
-        return true;
-    } else if (word == "auto") {
-        if (Game.TwoPlayer) Game.HumanSide = !Game.HumanSide;
-        Game.Autoplay = true;
-        Game.TwoPlayer = false;
-        handsOver = true;
-    } else if (word == "mode") {
-        Game.TwoPlayer = !Game.TwoPlayer;
-        handsOver = true;
-    } else if (word == "beep") {
-        Game.SoundOn = !Game.SoundOn;   // Beep sounds only when it is now on
-    } else if (word == "vary") {
-        Game.Varying = !Game.Varying;
-    } else if (word == "book") {
-        Game.BookOn = !Game.BookOn;
-        if (Game.BookOn) Game.InBook = true;
-    } else if (word == "rand") {
-        Game.RandomChess = !Game.RandomChess;
-        Game.InBook = !Game.RandomChess;
-    } else if (word == "a232") {
-        Game.Auto232 = !Game.Auto232;
-        RedrawLevelLine();
-    } else if (word == "back") {
-        TakeBack();   // the turn stays with the human
-    } else if (word == "help") {
-        HelpScreen();
-        beep = false;
-    } else {
-        return false;
-    }
-    if (beep) Beep(CommandTone);
-    Game.TurnHandedOver = handsOver;
-    Game.MoveDone = false;
+    const CommandWordEntry* command = FindCommandWord(word);
+    if (command == nullptr) return false;
+    command->Run();
+    if (command->Beeps) Beep(CommandTone);
+    Game.TurnHandedOver = command->HandsOver;
+    if (!command->EndsTurn) Game.MoveDone = false;
     SetTextStyle(1);
     return true;
 }
 
 void HelpScreen() {
     SetTextStyle(1);
-    ClearStrip(450);
+    ClearStrip(HelpPagesLeft);
     DrawHowToMovePage(14, 15);
     WaitOnHelpPage();
     DrawHowToMovePage(0, 0);
@@ -319,9 +339,9 @@ void HelpScreen() {
     Draw(HitAnyKey);
     DrawCommandPage();
     WaitOnHelpPage();
-    ClearStrip(455);
+    ClearStrip(MoveListLeft);
     SetColor(7);
-    OutTextXY(462, 425, " Press ESC for HELP");
+    OutTextXY(EscHintX, EscHintY, " Press ESC for HELP");
     RedrawLevelLine();
 }
 

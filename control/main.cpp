@@ -2,8 +2,12 @@
 #include <memory>
 
 #include "control/gamelog.h"
+#include "control/options.h"
 #include "control/program.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/devices.h"
+#include "platform/random.h"
+#include "platform/surface.h"
 
 namespace {
 
@@ -11,8 +15,9 @@ namespace {
 // ends the run before it starts.
 bool InstallBackend() {
     const zamu::Options& options = zamu::ProgramOptions;
+    const zamu::BackendSettings settings = zamu::BackendSettingsOf(options);
     std::unique_ptr<zamu::Backend> backend =
-        options.Headless ? zamu::MakeHeadlessBackend(options) : zamu::MakeWindowBackend(options);
+        options.Headless ? zamu::MakeHeadlessBackend(settings) : zamu::MakeWindowBackend(settings);
     if (!backend) return false;
     zamu::SetBackend(std::move(backend));
     return true;
@@ -25,6 +30,7 @@ constexpr int BadScriptExit = 2;
 int main(int argc, char** argv) {
     int code = zamu::ParseOptions(argc, argv);
     if (code >= 0) return code;
+    zamu::SetScreenshotFile(zamu::ProgramOptions.ScreenshotFile);
     code = zamu::AcceptGivenPosition(zamu::ProgramOptions.StartFen, zamu::ProgramOptions.MateDepth);
     if (code >= 0) return code;
     if (!InstallBackend()) return BadScriptExit;

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 
-#include "rules/settings.h"
 
 namespace zamu {
 
@@ -14,11 +13,6 @@ constexpr size_t LineWidth = 79;
 
 char FileLetter(Square sq) { return static_cast<char>('a' + FileOf(sq) - 1); }
 char RankDigit(Square sq) { return static_cast<char>('0' + RankOf(sq)); }
-
-char PieceLetter(PieceCode piece) {
-    constexpr char Letters[] = " KQRBNP";
-    return Letters[std::abs(piece)];
-}
 
 // How much of the start square tells this move apart from the same kind of piece's moves to
 // the same square: nothing, the file, the rank, or both.
@@ -78,7 +72,7 @@ std::string SanWithoutCheck(Square from, Square to, const PlyMoveList& legal) {
     const PieceCode piece = Pos.GameBoard[from];
     if (std::abs(piece) == King && std::abs(to - from) == 2) return to > from ? "O-O" : "O-O-O";
     if (std::abs(piece) == Pawn) return PawnSan(from, to);
-    std::string san(1, PieceLetter(piece));
+    std::string san(1, KindLetter(piece));
     san += Disambiguation(from, to, legal);
     if (Pos.GameBoard[to] != Empty) san += 'x';
     return san + SquareName(to);

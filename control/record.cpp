@@ -2,8 +2,8 @@
 // then one line per move number with White's and Black's move side by side.
 #include "control/record.h"
 
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "control/game_state.h"
+#include "platform/files.h"
 
 namespace zamu {
 

@@ -4,11 +4,13 @@
 
 #include <string>
 
+#include "control/game_state.h"
 #include "control/gamelog.h"
-#include "rules/fen.h"
-#include "rules/settings.h"
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
+#include "rules/fen.h"
 #include "rules/position.h"
 
 namespace zamu {
@@ -176,7 +178,7 @@ int DepthChange(int key) {
 }
 
 void EnterMateDepth() {
-    Game.MateDepth = DefaultMateDepth;
+    Engine.MateDepth = DefaultMateDepth;
     Write(Yellow, MateIn);
     for (const PlacedText& help : MateDepthHelp) Write(LightGrey, help);
     std::string shown;
@@ -186,14 +188,14 @@ void EnterMateDepth() {
             SetColor(Black);
             OutTextXY(MateDepthX, MateDepthY, shown);
         }
-        shown = std::to_string(Game.MateDepth);
+        shown = std::to_string(Engine.MateDepth);
         SetColor(BrightWhite);
         OutTextXY(MateDepthX, MateDepthY, shown);
 
         key = ReadKey();
         const int change = DepthChange(key);
-        if (change > 0 && Game.MateDepth < MaxMateDepth) ++Game.MateDepth;
-        if (change < 0 && Game.MateDepth > MinMateDepth) --Game.MateDepth;
+        if (change > 0 && Engine.MateDepth < MaxMateDepth) ++Engine.MateDepth;
+        if (change < 0 && Engine.MateDepth > MinMateDepth) --Engine.MateDepth;
     } while (key != EnterKey);
     Remove(MateIn);
     for (const PlacedText& help : MateDepthHelp) Remove(help);
@@ -204,12 +206,12 @@ void EnterMateDepth() {
 }  // namespace
 
 void SetupPosition() {
-    Game.MateDepth = 0;
+    Engine.MateDepth = 0;
     const bool editing = AskForSetup();
     DrawScreenRectangles();
     if (editing) {
         InvalidateHistory();
-        Game.InBook = false;
+        Engine.InBook = false;
         WriteLegend(true);
     }
     BoardPass(editing);
@@ -228,10 +230,11 @@ bool SetupGivenPosition() {
     // is move 1 (the game loop counts it in), and when Black begins, Black's move is move 1.
     // So the record file gets its header with the first move, as in any set-up game.
     InstallFen(Log.Given);
+    Game.MoveText.clear();
     Game.MoveNumber = Pos.SideToMove ? 0 : 1;
     Game.HumanSide = Pos.SideToMove;
-    Game.InBook = false;
-    Game.MateDepth = static_cast<int16_t>(Log.GivenMateDepth);
+    Engine.InBook = false;
+    Engine.MateDepth = static_cast<int16_t>(Log.GivenMateDepth);
     DrawScreenRectangles();
     BoardPass(false);
     return true;

@@ -1,7 +1,7 @@
 #include "book/book.h"
 #include "control/gamelog.h"
 #include "control/state.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
 #include "rules/position.h"
 #include "search/search.h"
 
@@ -10,6 +10,7 @@ namespace zamu {
 void ResetAllState() {
     ResetPositionState();
     ResetSearchState();
+    ResetEngineSettings();
     ResetGameState();
     ResetGameLogState();
     ResetBookState();

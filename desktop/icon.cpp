@@ -6,6 +6,8 @@
 
 #include "display/board.h"
 #include "display/glyphs.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 namespace zamu {
 

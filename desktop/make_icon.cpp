@@ -4,6 +4,7 @@
 #include <string>
 
 #include "desktop/icon.h"
+#include "platform/surface.h"
 
 int main(int argc, char** argv) {
     const int size = argc == 3 ? std::atoi(argv[1]) : 0;

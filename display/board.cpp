@@ -2,9 +2,9 @@
 // shows and GameBoard what it should show; RedrawChanged repaints where they differ.
 #include "display/board.h"
 
-#include "rules/settings.h"
 #include "display/glyphs.h"
-#include "platform/platform.h"
+#include "platform/clock.h"
+#include "platform/surface.h"
 
 namespace zamu {
 
@@ -39,10 +39,10 @@ void DrawFrame(Square sq, int color) {
 bool Differs(int sq) { return Pos.ShownBoard[sq] != Pos.GameBoard[sq]; }
 
 // A computer move stays framed long enough to be seen; the human's own move needs no pause.
-void PauseBeforeRepaint() {
-    if (Game.Autoplay)
+void PauseBeforeRepaint(bool autoplay, bool humanSide) {
+    if (autoplay)
         WaitHundredths(AutoplayPauseHundredths);
-    else if (Pos.SideToMove != Game.HumanSide)
+    else if (Pos.SideToMove != humanSide)
         WaitHundredths(ComputerMovePauseHundredths);
 }
 
@@ -77,10 +77,10 @@ void DrawMarker(Square sq) { DrawFrame(sq, MarkerColor); }
 
 void DrawCursor(Square sq) { DrawFrame(sq, CursorColor); }
 
-void RedrawChanged() {
+void RedrawChanged(bool autoplay, bool humanSide) {
     for (int sq = 22; sq <= 99; ++sq)
         if (Differs(sq)) DrawMarker(static_cast<Square>(sq));
-    PauseBeforeRepaint();
+    PauseBeforeRepaint(autoplay, humanSide);
     for (int sq = 22; sq <= 99; ++sq)
         if (Differs(sq)) DrawPieceOnSquare(static_cast<Square>(sq));
 }

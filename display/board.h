@@ -1,7 +1,7 @@
 // The board on the screen: 55-pixel cells, the two square frames, the changed-square redraw.
 #pragma once
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
 #include "rules/position.h"
 
 namespace zamu {
@@ -17,6 +17,9 @@ void DrawSquare(int file, int rank);
 void DrawPieceOnSquare(Square sq);
 void DrawMarker(Square sq);    // light-blue frame, three pixels wide
 void DrawCursor(Square sq);    // the same frame in yellow
-void RedrawChanged();          // frames, pauses and repaints the squares where the boards differ
+// Frames, pauses and repaints the squares where the boards differ.  The pause is a quarter
+// second in autoplay, half a second when the side to move is not the human's (`humanSide`,
+// true = White): the computer's move stays framed long enough to be seen.
+void RedrawChanged(bool autoplay, bool humanSide);
 
 }  // namespace zamu

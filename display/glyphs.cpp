@@ -8,7 +8,7 @@
 #include <span>
 
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/surface.h"
 
 namespace zamu {
 

@@ -8,7 +8,9 @@
 #include <chrono>
 #include <ctime>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/platform_state.h"
 
 namespace zamu {
 
@@ -64,7 +66,13 @@ TimeOfDay LocalTimeOfDay() {
     }
     int64_t micros = (Plat.AnchorMicrosecondsOfDay + (steady - Plat.AnchorSteadyMicroseconds)) % MicrosecondsPerDay;
     if (micros < 0) micros += MicrosecondsPerDay;
-    const int64_t hundredths = micros / 10000;
+    return TimeOfDayFromHundredths(micros / 10000);
+}
+
+TimeOfDay TimeOfDayFromHundredths(int64_t hundredths) {
+    constexpr int64_t HundredthsPerDay = 24 * 360000;
+    hundredths %= HundredthsPerDay;
+    if (hundredths < 0) hundredths += HundredthsPerDay;
     TimeOfDay time;
     time.Hour = static_cast<uint16_t>(hundredths / 360000);
     time.Minute = static_cast<uint16_t>(hundredths / 6000 % 60);

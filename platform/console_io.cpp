@@ -7,7 +7,9 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
 
 namespace zamu {
 

@@ -1,10 +1,14 @@
-// Console, keyboard, speaker, clock and random numbers as the program calls them, over the
+// Console, keyboard, speaker and the clock's waits as the program calls them, over the
 // installed backend, with the quit rule: a pending quit is thrown once as UserQuit from the
 // next key test, key read, line read or wait, and from then on nothing waits any more.
 #include <algorithm>
-#include <chrono>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/keyboard.h"
+#include "platform/platform_state.h"
 
 namespace zamu {
 
@@ -109,27 +113,6 @@ void WaitHundredths(int n) {
         const int hundredthsLeft = n - (h - h0) % 100;
         Platform().IdleFor(std::max(1, hundredthsLeft * 10 - 10));
     }
-}
-
-void SeedRandom(uint32_t seed) { Plat.RandomGenerator.seed(seed); }
-
-uint32_t ClockSeed() {
-    const auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
-    const auto mixed = static_cast<uint64_t>(ticks) * 0x9E3779B97F4A7C15ull;
-    return static_cast<uint32_t>(mixed >> 32) ^ static_cast<uint32_t>(mixed);
-}
-
-// Uniform 0..n-1: draws above the largest multiple of n are thrown away, so no value is favoured.
-int Random(int n) {
-    if (n <= 1) return 0;
-    const uint64_t range = static_cast<uint64_t>(n);
-    const uint64_t span = uint64_t{1} << 32;
-    const uint64_t limit = span - span % range;
-    uint64_t draw;
-    do {
-        draw = Plat.RandomGenerator();
-    } while (draw >= limit);
-    return static_cast<int>(draw % range);
 }
 
 }  // namespace zamu

@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-#include "platform/platform.h"
+#include "platform/surface.h"
 
 namespace zamu {
 

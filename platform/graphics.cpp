@@ -1,5 +1,7 @@
 // Opening and closing the graphics surface on the installed backend's display.
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/platform_state.h"
+#include "platform/surface.h"
 
 namespace zamu {
 
@@ -32,8 +34,10 @@ std::string GraphErrorMsg(int code) {
     return "graphics error " + std::to_string(code);
 }
 
+void SetScreenshotFile(const std::string& path) { Plat.ScreenshotFile = path; }
+
 void WriteRequestedScreenshot() {
-    if (!ProgramOptions.ScreenshotFile.empty()) WriteScreenPng(ProgramOptions.ScreenshotFile);
+    if (!Plat.ScreenshotFile.empty()) WriteScreenPng(Plat.ScreenshotFile);
 }
 
 void CloseGraph() {

@@ -5,7 +5,7 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "platform/platform_internal.h"
+#include "platform/surface.h"
 
 namespace zamu {
 

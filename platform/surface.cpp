@@ -2,7 +2,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/platform_internal.h"
+#include "platform/platform_state.h"
+#include "platform/surface.h"
 
 namespace zamu {
 

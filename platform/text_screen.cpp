@@ -3,7 +3,8 @@
 
 #include <cstring>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 namespace zamu {
 

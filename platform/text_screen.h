@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/surface.h"
+
 namespace zamu {
 
 constexpr int TextColumns = 80;

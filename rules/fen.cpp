@@ -8,19 +8,19 @@
 #include <cstring>
 #include <sstream>
 
-#include "rules/settings.h"
 
 namespace zamu {
 
 namespace {
 
-constexpr const char* PieceLetters = "kqrbnp";   // King 1 ... Pawn 6; white in capitals
-
+// FEN writes the kind's letter, white in capitals.
 PieceCode PieceFromLetter(char letter) {
-    const char* found = std::strchr(PieceLetters, std::tolower(static_cast<unsigned char>(letter)));
-    if (letter == 0 || found == nullptr) return Empty;
-    PieceCode kind = static_cast<PieceCode>(found - PieceLetters + 1);
-    return std::isupper(static_cast<unsigned char>(letter)) ? kind : static_cast<PieceCode>(-kind);
+    const char capital = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    for (PieceCode kind = King; kind <= Pawn; ++kind) {
+        if (KindLetter(kind) != capital) continue;
+        return std::isupper(static_cast<unsigned char>(letter)) ? kind : static_cast<PieceCode>(-kind);
+    }
+    return Empty;
 }
 
 std::string ParsePlacement(const std::string& text, Board& cells) {
@@ -125,8 +125,8 @@ void InstallCastlingFlags(const FenPosition& fen) {
 }
 
 char LetterOfPiece(PieceCode piece) {
-    const char letter = PieceLetters[std::abs(piece) - 1];
-    return piece > 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(letter))) : letter;
+    const char letter = KindLetter(piece);
+    return piece > 0 ? letter : static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
 }
 
 std::string Placement() {
@@ -206,8 +206,6 @@ void InstallFen(const FenPosition& fen) {
     InstallCastlingFlags(fen);
     InvalidateHistory();
     CopyBoard(Pos.ShownBoard, Pos.GameBoard);
-    Game.MoveNumber = static_cast<int16_t>(fen.FullMoveNumber);
-    Game.MoveText.clear();
 }
 
 bool IsStartPosition(const FenPosition& fen) {

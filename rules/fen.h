@@ -29,8 +29,8 @@ constexpr int MaxMoveNumber = 32000;
 // Parses the six FEN fields (the two counters may be missing).  Returns an empty string on
 // success, otherwise what was wrong.
 std::string ParseFen(const std::vector<std::string>& fields, FenPosition& fen);
-// Puts a parsed FEN on GameBoard with king squares, side, castling flags, en passant square,
-// move number; invalidates the history.
+// Puts a parsed FEN on GameBoard with king squares, side, castling flags and en passant
+// square; invalidates the history.  The game's move number and move text are the caller's.
 void InstallFen(const FenPosition& fen);
 bool IsStartPosition(const FenPosition& fen);
 

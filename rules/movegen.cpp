@@ -6,8 +6,6 @@
 #include "rules/directions.h"
 #include "rules/movegen_fast.h"
 
-#include "search/search.h"
-
 namespace zamu {
 
 namespace {
@@ -202,8 +200,10 @@ void GenerateBlack(GenState& state) {
 
 }  // namespace
 
+GeneratorHooks GenHooks;
+
 void GenerateMoves(bool white, int16_t ply) {
-    PollTime();
+    GenHooks.Poll();
     GenState state;
     state.White = white;
     state.Ply = ply;
@@ -219,6 +219,13 @@ void GenerateMoves(bool white, int16_t ply) {
         }
     }
     if (Pos.MoveList[ply].Count == 0) Pos.MoveList[ply].Count = InCheck(state) ? Checkmate : Stalemate;
+}
+
+bool IsListedMove(Square from, Square to) {
+    const PlyMoveList& list = Pos.MoveList[1];
+    for (int i = 1; i <= list.Count; ++i)
+        if (list.Moves[i].From == from && list.Moves[i].To == to) return true;
+    return false;
 }
 
 int16_t CountMoves(bool white, int16_t ply) {

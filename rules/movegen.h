@@ -25,9 +25,21 @@ bool InCheck(const GenState& state);
 bool InCheck(bool white);         // the same test for a side, outside a generation
 void AddMove(GenState& state, Square from, Square to);
 
+// What every GenerateMoves call runs first.  The search installs its time poll here (it counts
+// the generated positions and stops the search on time); the rules alone poll nothing.
+struct GeneratorHooks {
+    void (*Poll)() = [] {};
+};
+
+extern GeneratorHooks GenHooks;
+
 // Fills Pos.MoveList[ply] with the legal moves of one side, in the generator's fixed order.
-// Its first step is PollTime (search/think.h).
+// Its first step is GenHooks.Poll.
 void GenerateMoves(bool white, int16_t ply);
+
+// Whether from-to is one of the moves that the last GenerateMoves of ply 1 listed (none when
+// that ply's count is Stalemate or Checkmate).
+bool IsListedMove(Square from, Square to);
 
 // The count GenerateMoves(white, ply) leaves in MoveList[ply] (1..MaxMoves, Stalemate or
 // Checkmate), without its time poll and, where the quick path can, without listing the

@@ -78,6 +78,14 @@ constexpr bool IsPlayingSquare(int sq) {
     return sq >= 22 && sq <= 99 && FileOf(static_cast<Square>(sq)) >= 1 && FileOf(static_cast<Square>(sq)) <= 8;
 }
 std::string SquareName(Square sq);                 // "e2" for 36
+
+// The letter of a piece's kind in every text of the program (the move list, the PGN file,
+// FEN), whatever its colour: 'K' .. 'P'; ' ' for a cell that holds no piece.
+constexpr char KindLetter(int piece) {
+    constexpr char Letters[] = " KQRBNP";   // indexed by the kind
+    const int kind = piece < 0 ? -piece : piece;
+    return kind <= Pawn ? Letters[kind] : ' ';
+}
 std::string MoveName(Square from, Square to);      // "e2e4"
 
 // Whole-board copy, history push and invalidation, placement comparison.

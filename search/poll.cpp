@@ -2,7 +2,11 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "rules/settings.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
+#include "rules/movegen.h"
 #include "search/search.h"
 #include "search/think_internal.h"
 
@@ -50,16 +54,18 @@ void ShowPositionsCount() {
     OutTextXY(455, 455, Srch.PositionsText);
 }
 
+void InstallTimePoll() { GenHooks.Poll = PollTime; }
+
 bool TimeLimitReached() {
-    const double level = Game.Level;
-    const bool limitsOn = level > LimitsFromLevel * Srch.LevelUnit;
+    const double level = Engine.Level;
+    const bool limitsOn = level > SmallLevelThreshold(LimitsFromLevel);
     // Soft limit: the time per move, unless a mate was found in this game.
-    if (ElapsedTime() > level && !Game.ExtendedTime && Game.MateDepth == 0 && limitsOn)
+    if (ElapsedTime() > level && !Engine.ExtendedTime && Engine.MateDepth == 0 && limitsOn)
         return true;
     // Hard limit, also with ExtendedTime.
-    if (ElapsedTime() > HardLimitFactor * level && Game.MateDepth == 0 && limitsOn)
+    if (ElapsedTime() > HardLimitFactor * level && Engine.MateDepth == 0 && limitsOn)
         return true;
-    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Game.ExtendedTime && Game.MateDepth == 0)
+    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Engine.ExtendedTime && Engine.MateDepth == 0)
         return true;
 
     // The engine adapter's stop request and deadline.

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "rules/settings.h"
+#include "platform/surface.h"
 #include "rules/movegen.h"
 #include "search/last_ply.h"
 #include "search/line_move.h"

@@ -6,7 +6,7 @@
 
 #include <cstdlib>
 
-#include "rules/settings.h"
+#include "search/search.h"
 
 namespace zamu::line {
 
@@ -114,7 +114,7 @@ constexpr FixedRule FixedRules[] = {
 int FixedRulesChange(const LineMove& m) {
     int change = 0;
     for (const FixedRule& rule : FixedRules) {
-        if (rule.Piece == m.Piece && Game.MoveNumber < rule.BeforeMove && rule.Applies(m.From, m.To))
+        if (rule.Piece == m.Piece && Srch.MoveNumber < rule.BeforeMove && rule.Applies(m.From, m.To))
             change += rule.Change;
     }
     return change;

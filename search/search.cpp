@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "search/last_ply.h"
 #include "search/line_move.h"
@@ -42,7 +42,7 @@ unsigned PromotingPawns(bool white, int base) {
 
 // The last two plies of a normal iteration try only checks, captures and promotions.
 bool InSelectiveZone(int ply) {
-    return Game.MateDepth == 0 && !Srch.MatePhase && ply > Srch.MaxDepth - 2;
+    return Engine.MateDepth == 0 && !Srch.MatePhase && ply > Srch.MaxDepth - 2;
 }
 
 // Terms added when the move is on the board, before the replies are generated.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 #include "rules/position.h"
 
 namespace zamu {
@@ -35,6 +35,7 @@ struct SearchTables {
     int16_t RootBonus[MaxMoves + 1] = {};
     int16_t PrunedRootMoves = 0;
     int16_t PawnAdvanceBonus = 0;
+    int16_t MoveNumber = 0;            // the game's move number, as Think was given it
     static inline std::string RootText;
 
     // Think driver.
@@ -46,40 +47,16 @@ struct SearchTables {
     static inline std::string StatusText = " ";
     static inline std::string PositionsText;
 
-    // Added for the engine adapter (zamu-uci): a hard deadline in seconds of ElapsedTime
-    // (0 = none), a stop request from another thread, a report after every completed
-    // iteration, the scale of the small-Level rules and a finer clock.  The game leaves them
-    // at their defaults.
-    //
-    // - LevelUnit: the driver's small-Level rules (no mate hunt at a Level of 0.2 LevelUnit or
-    //   less, two normal iterations below 0.21 LevelUnit, no in-search time limits at 0.5
-    //   LevelUnit or less) are counted in this many seconds.  1 for the game, whose Level
-    //   holds whole seconds, so that the rules single out Level 0.  The adapter gives the
-    //   move's budget, so that a budget of any size gets the whole think within it.
-    // - SteadyStart: below 0, ElapsedTime counts on the time of day in hundredths, as the game
-    //   does.  Otherwise ElapsedTime is SteadySeconds() - SteadyStart, to the microsecond (the
-    //   adapter sets the reading at the arrival of go), so that its limits and its deadline
-    //   hold also for budgets of a few hundredths.  Think does not change it.
-    // - PollTime, after its own tests, sets StopSearch when ExternalStop is true, and when
-    //   Deadline > 0 and ElapsedTime() >= Deadline, whatever Level, MateDepth or
-    //   ExtendedTime say.  Both are seen once per batch of 137 generated positions.  Think
-    //   does not clear either of them: the adapter sets them before Think and resets them.
-    // - After every normal-phase iteration that ran to its end (StopSearch still off), Think
-    //   sets CompletedDepth to that depth and calls IterationDone, once the status line is
-    //   built and before the root moves are sorted: RootScore, BestRootIndex, ShownScore and
-    //   StatusText then describe the iteration, and MoveList[1] is still in the order it was
-    //   searched in.
-    // - When the mate phase finds a mate, Think sets MateFound, sets CompletedDepth to the
-    //   depth of that mate-phase iteration and calls IterationDone; RootScore[1..n] then hold
-    //   the mate-phase scores (the normal phase is skipped, ShownScore is not updated).
-    // - Think zeroes CompletedDepth and MateFound at its start.
-    // IterationDone runs on the thread of Think, inside it.  It may read these tables and may
-    // set StopSearch to end the search after this iteration; it must not change the position.
-    double Deadline = 0.0;
-    double LevelUnit = 1.0;
-    double SteadyStart = -1.0;
-    static inline std::atomic<bool> ExternalStop{false};
-    static inline void (*IterationDone)() = nullptr;
+    // Set by the engine adapter (zamu-uci; its protocol is explained in uci/go.cpp); the game
+    // leaves them at their defaults.
+    double Deadline = 0.0;             // seconds of ElapsedTime that stop the search; 0 = none
+    // The rules for small Levels: no mate hunt at a Level of 0.2 or less, two normal
+    // iterations below 0.21, no in-search time limits at 0.5 or less.  Off, a Level of 0
+    // still has no mate hunt and no time limits, and any other Level gets the whole think.
+    bool SmallLevelRules = true;
+    double SteadyStart = -1.0;         // below 0: ElapsedTime counts on the time of day
+    static inline std::atomic<bool> ExternalStop{false};   // a stop request from another thread
+    static inline void (*IterationDone)() = nullptr;       // called after every completed iteration
     int16_t CompletedDepth = 0;        // depth of the last completed normal-phase iteration
     bool MateFound = false;            // the mate phase found a mate in this Think
     // The root moves a GUI allowed (go searchmoves): when Count > 0, Think keeps only the
@@ -102,9 +79,10 @@ int16_t Search(bool white, int16_t ply, bool checked);
 void RootSearch(bool white);
 
 // Chooses the computer's move: mate phase, normal phase, random and varying choices.
+// `moveNumber` is the game's move number, which the opening rules and the pawn bonus read.
 // Must be called with at least one legal move for `white`; without one (a count of -1 or -2
 // after generating ply 1) it returns an empty Move (From = To = 0) with score 0.
-void Think(bool white, Move& bestMove, int16_t& bestScore);
+void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore);
 
 // Drops from MoveList[1] the moves that Srch.SearchMoves does not list (none when it is empty).
 void RestrictRootMoves();
@@ -112,6 +90,9 @@ void RestrictRootMoves();
 double ElapsedTime();
 // The first step of every GenerateMoves call: counts positions, shows them, stops on time or key.
 void PollTime();
+// Makes PollTime the generator's first step.  The programs call it at their start, and the
+// search's reset calls it too.
+void InstallTimePoll();
 
 void ResetSearchState();
 

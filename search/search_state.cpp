@@ -1,4 +1,5 @@
 // The one instance of the search tables and their reset.
+#include "platform/clock.h"
 #include "search/search.h"
 
 namespace zamu {
@@ -24,6 +25,7 @@ void ResetSearchState() {
     for (auto& bonus : Srch.RootBonus) bonus = 0;
     Srch.PrunedRootMoves = 0;
     Srch.PawnAdvanceBonus = 0;
+    Srch.MoveNumber = 0;
     Srch.RootText.clear();
     Srch.SearchStartTime = TimeOfDay{};
     Srch.NodeBatch = 0;
@@ -36,13 +38,14 @@ void ResetSearchState() {
     Srch.StatusText.reserve(TextCapacity);
     Srch.PositionsText.reserve(TextCapacity);
     Srch.Deadline = 0.0;
-    Srch.LevelUnit = 1.0;
+    Srch.SmallLevelRules = true;
     Srch.SteadyStart = -1.0;
     Srch.ExternalStop.store(false);
     Srch.IterationDone = nullptr;
     Srch.CompletedDepth = 0;
     Srch.MateFound = false;
     Srch.SearchMoves.Count = 0;
+    InstallTimePoll();
 }
 
 }  // namespace zamu

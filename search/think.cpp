@@ -5,7 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "rules/settings.h"
+#include "platform/clock.h"
+#include "platform/random.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "search/think_internal.h"
@@ -30,10 +33,13 @@ constexpr double TwoIterationsBelowLevel = 0.21;
 bool Better(bool white, int a, int b) { return white ? a > b : a < b; }
 
 // The small-Level rules serve short thinking times; a mate problem has no time limit, so they
-// do not apply to it and the problem is solved at any Level.
-bool HuntsMate() { return Game.MateDepth > 0 || Game.Level > MateHuntFromLevel * Srch.LevelUnit; }
+// do not apply to it and the problem is solved at any Level.  With the rules off, every
+// threshold is 0.
+bool HuntsMate() {
+    return Engine.MateDepth > 0 || Engine.Level > SmallLevelThreshold(MateHuntFromLevel);
+}
 bool TwoIterationsOnly() {
-    return Game.MateDepth == 0 && Game.Level < TwoIterationsBelowLevel * Srch.LevelUnit;
+    return Engine.MateDepth == 0 && Engine.Level < SmallLevelThreshold(TwoIterationsBelowLevel);
 }
 
 void DrawText(int x, int y, const std::string& text, int color) {
@@ -70,16 +76,16 @@ void CountMaterial() {
 }
 
 void PrepareThink(bool white) {
-    if (Game.MateDepth > 0) {
-        Game.ExtendedTime = true;
+    if (Engine.MateDepth > 0) {
+        Engine.ExtendedTime = true;
         // Playing White in a problem, the computer has one move fewer left on each later turn.
-        if (white && Game.MoveNumber > 1 && Game.MateDepth > 1) --Game.MateDepth;
+        if (white && Srch.MoveNumber > 1 && Engine.MateDepth > 1) --Engine.MateDepth;
     }
     DrawText(PositionsX, PositionsY, Srch.PositionsText, 0);
     Srch.RunningEval = 0;
     Srch.NodeCount = 0;
     Srch.StopSearch = false;
-    Srch.PawnAdvanceBonus = static_cast<int16_t>(Game.MoveNumber / 11);
+    Srch.PawnAdvanceBonus = static_cast<int16_t>(Srch.MoveNumber / 11);
     Srch.SearchStartTime = GetTime();
     Srch.CompletedDepth = 0;
     Srch.MateFound = false;
@@ -93,7 +99,7 @@ void PrepareThink(bool white) {
     RestrictRootMoves();
     Srch.StatusText.clear();
     Srch.RootText.clear();
-    Srch.NarrowMateSearch = Game.Level < NarrowHuntBelowLevel;
+    Srch.NarrowMateSearch = Engine.Level < NarrowHuntBelowLevel;
 }
 
 int BestRootScore(bool white, int count) {
@@ -111,7 +117,7 @@ void ReportIteration() {
 void ShowMateHuntResult(bool mate) {
     DrawText(StatusX, StatusY, Srch.StatusText, 0);
     if (mate) {
-        Game.ExtendedTime = true;
+        Engine.ExtendedTime = true;
         SetColor(14);
         if (Srch.MaxDepth == 1) Srch.StatusText = "  I'm very sorry !";
         else Srch.StatusText = "Found mate in " + std::to_string(Srch.MaxDepth / 2 + 1);
@@ -127,7 +133,7 @@ void NarrowMateHunt() {
     if (!Srch.NarrowMateSearch) Srch.NarrowMateSearch = Srch.MaxDepth > 6;
     if (!Srch.NarrowMateSearch && (Srch.LoneWhiteKing || Srch.LoneBlackKing))
         Srch.NarrowMateSearch = Srch.MaxDepth > 4;
-    if (NarrowHuntShare * ElapsedTime() > Game.Level && !Game.ExtendedTime) Srch.NarrowMateSearch = true;
+    if (NarrowHuntShare * ElapsedTime() > Engine.Level && !Engine.ExtendedTime) Srch.NarrowMateSearch = true;
     if (Srch.NodeCount > NarrowHuntPositions) Srch.NarrowMateSearch = true;
 }
 
@@ -147,7 +153,7 @@ bool HuntMate(bool white, int count) {
         NarrowMateHunt();
         if (Srch.PrunedRootMoves == count) Srch.StopSearch = true;   // nothing left to follow
         Srch.MaxDepth += 2;
-        if (Game.MateDepth > 0 && 2 * Game.MateDepth < Srch.MaxDepth) Srch.StopSearch = true;
+        if (Engine.MateDepth > 0 && 2 * Engine.MateDepth < Srch.MaxDepth) Srch.StopSearch = true;
     } while (!mate && Srch.MaxDepth <= DeepestIteration && !Srch.StopSearch);
     return mate;
 }
@@ -228,17 +234,17 @@ void SearchNormally(bool white, int count) {
         SortRootMoves(white, count);
         ++Srch.MaxDepth;
         const int lead = std::abs(Srch.RootScore[1] - Srch.RootScore[2]);
-        if (lead > ClearLead || (ElapsedTime() > EarlyFinishShare * Game.Level && lead > EarlyFinishLead))
+        if (lead > ClearLead || (ElapsedTime() > EarlyFinishShare * Engine.Level && lead > EarlyFinishLead))
             finish = true;
-        if (Game.MateDepth > 0 && 2 * Game.MateDepth - 1 < Srch.MaxDepth) Srch.StopSearch = true;
+        if (Engine.MateDepth > 0 && 2 * Engine.MateDepth - 1 < Srch.MaxDepth) Srch.StopSearch = true;
         if (TwoIterationsOnly() && Srch.MaxDepth > 2) Srch.StopSearch = true;
     } while (Srch.MaxDepth <= DeepestIteration && !finish && !Srch.StopSearch);
 }
 
 void ChooseMove(bool white, int count, Move& bestMove, int16_t& bestScore) {
-    if (Game.RandomChess) {
+    if (Engine.RandomChess) {
         for (int i = 1; i <= count; ++i) Srch.RootScore[i] = static_cast<int16_t>(Random(9001) - 4500);
-    } else if (Game.Varying) {
+    } else if (Engine.Varying) {
         for (int i = 1; i <= count; ++i) Srch.RootScore[i] += static_cast<int16_t>(Random(31));
     }
     bestMove = Move{};
@@ -275,13 +281,14 @@ void RestrictRootMoves() {
     if (kept > 0) list.Count = static_cast<int16_t>(kept);
 }
 
-void Think(bool white, Move& bestMove, int16_t& bestScore) {
+void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore) {
+    Srch.MoveNumber = moveNumber;
     PrepareThink(white);
     const int count = Pos.MoveList[1].Count;
     bool mate = false;
-    if (count > 1 && !Game.RandomChess && HuntsMate()) mate = HuntMate(white, count);
+    if (count > 1 && !Engine.RandomChess && HuntsMate()) mate = HuntMate(white, count);
     BetweenPhases(mate);
-    if (count > 1 && !mate && !Game.RandomChess) SearchNormally(white, count);
+    if (count > 1 && !mate && !Engine.RandomChess) SearchNormally(white, count);
     ChooseMove(white, count, bestMove, bestScore);
 }
 

@@ -4,8 +4,12 @@
 #include <cstdint>
 
 #include "rules/position.h"
+#include "search/search.h"
 
 namespace zamu {
+
+// A small-Level rule's threshold in seconds, or 0 when the adapter has turned the rules off.
+inline double SmallLevelThreshold(double seconds) { return Srch.SmallLevelRules ? seconds : 0.0; }
 
 // Erases the positions count at (455, 455) and draws NodeCount in its place.
 void ShowPositionsCount();

@@ -8,9 +8,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "control/game_state.h"
+#include "platform/clock.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
 #include "search/search.h"
 #include "uci/uci.h"
 
@@ -79,10 +80,10 @@ void RestoreLine(const SavedLine& saved) {
     if (!saved.Line.Moves.empty()) command += " moves";
     for (const std::string& move : saved.Line.Moves) command += " " + move;
     CommandPosition(SplitTokens(command));
-    Game.InBook = saved.InBook;
-    Game.ExtendedTime = saved.ExtendedTime;
-    Game.Level = saved.Level;
-    Game.MateDepth = saved.MateDepth;
+    Engine.InBook = saved.InBook;
+    Engine.ExtendedTime = saved.ExtendedTime;
+    Engine.Level = saved.Level;
+    Engine.MateDepth = saved.MateDepth;
 }
 
 int BenchDepth = 0;
@@ -94,9 +95,9 @@ void StopAtBenchDepth() {
 // the caps of a quick run ask for Level 0 and a deadline).
 std::string SearchToDepth(int depth) {
     const bool white = Pos.SideToMove;
-    Game.Level = Uci.Caps.Quick ? 0.0 : MaxLevel;
-    Game.MateDepth = 0;
-    Game.ExtendedTime = false;
+    Engine.Level = Uci.Caps.Quick ? 0.0 : MaxLevel;
+    Engine.MateDepth = 0;
+    Engine.ExtendedTime = false;
     Srch.Deadline = Uci.Caps.MaxSeconds;
     Srch.NodeBatch = 0;               // the same count on every run
     Srch.NodeCount = 0;
@@ -105,7 +106,7 @@ std::string SearchToDepth(int depth) {
     Srch.IterationDone = StopAtBenchDepth;
     Move best;
     int16_t score = 0;
-    Think(white, best, score);
+    Think(white, Game.MoveNumber, best, score);
     Srch.IterationDone = report;
     Srch.Deadline = 0.0;
     if (best.From == 0) return "0000";
@@ -115,7 +116,7 @@ std::string SearchToDepth(int depth) {
 }  // namespace
 
 void RunBench() {
-    SavedLine saved{Uci.Line, Game.InBook, Game.ExtendedTime, Game.Level, Game.MateDepth};
+    SavedLine saved{Uci.Line, Engine.InBook, Engine.ExtendedTime, Engine.Level, Engine.MateDepth};
     long long searchPositions = 0, generations = 0, leaves = 0;
     double searchSeconds = 0, perftSeconds = 0;
     int number = 0;

@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/surface.h"
 #include "search/search.h"
 #include "uci/uci.h"
 

@@ -1,4 +1,29 @@
 // go: a book move, a forced move, or the think driver within the time the GUI gave.
+//
+// How the adapter drives the think driver, through the search tables' adapter fields:
+// - SmallLevelRules: the driver's small-Level rules (no mate hunt at a Level of 0.2 or less,
+//   two normal iterations below 0.21, no in-search time limits at 0.5 or less) single out the
+//   game's Level 0, which holds whole seconds.  The adapter gives the move's budget as the
+//   Level, in fractions of a second too, and turns the rules off, so that a budget of any
+//   size gets the whole think within it; the quick caps keep them.
+// - SteadyStart: below 0, ElapsedTime counts on the time of day in hundredths, as the game
+//   does.  Otherwise ElapsedTime is SteadySeconds() - SteadyStart, to the microsecond (the
+//   adapter sets the reading at the arrival of go), so that its limits and its deadline hold
+//   also for budgets of a few hundredths.  Think does not change it.
+// - PollTime, after its own tests, sets StopSearch when ExternalStop is true, and when
+//   Deadline > 0 and ElapsedTime() >= Deadline, whatever Level, MateDepth or ExtendedTime
+//   say.  Both are seen once per batch of 137 generated positions.  Think does not clear
+//   either of them: the adapter sets them before Think and resets them.
+// - After every normal-phase iteration that ran to its end (StopSearch still off), Think sets
+//   CompletedDepth to that depth and calls IterationDone, once the status line is built and
+//   before the root moves are sorted: RootScore, BestRootIndex, ShownScore and StatusText
+//   then describe the iteration, and MoveList[1] is still in the order it was searched in.
+// - When the mate phase finds a mate, Think sets MateFound, sets CompletedDepth to the depth
+//   of that mate-phase iteration and calls IterationDone; RootScore[1..n] then hold the
+//   mate-phase scores (the normal phase is skipped, ShownScore is not updated).
+// - Think zeroes CompletedDepth and MateFound at its start.
+// IterationDone runs on the thread of Think, inside it.  It may read the search tables and may
+// set StopSearch to end the search after this iteration; it must not change the position.
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -6,7 +31,9 @@
 #include <cstdlib>
 
 #include "book/book.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
+#include "platform/clock.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "uci/uci.h"
@@ -52,23 +79,16 @@ int BestRootEntry(bool white) {
     return best;
 }
 
-bool IsListedAtRoot(Square from, Square to) {
-    const PlyMoveList& list = Pos.MoveList[1];
-    for (int i = 1; i <= list.Count; ++i)
-        if (list.Moves[i].From == from && list.Moves[i].To == to) return true;
-    return false;
-}
-
 // The book answers only in a game reached from the initial position by the moves of
 // `position` with the squares as the book spells them (no underpromotion).
 bool BookMove(std::string& move) {
-    if (!Uci.Options.OwnBook || !Uci.Line.FromStart || Uci.Line.Underpromoted || !Game.InBook)
+    if (!Uci.Options.OwnBook || !Uci.Line.FromStart || Uci.Line.Underpromoted || !Engine.InBook)
         return false;
-    Game.BookOn = true;
+    Engine.BookOn = true;
     Square from = 0, to = 0;
-    bool found = ProbeBook(from, to) && IsListedAtRoot(from, to);
+    bool found = ProbeBook(Game.MoveText, from, to) && IsListedMove(from, to);
     if (!found) {
-        Game.InBook = false;      // the first miss leaves the book for the rest of the game
+        Engine.InBook = false;      // the first miss leaves the book for the rest of the game
         return false;
     }
     move = UciMoveText(from, to);
@@ -193,37 +213,37 @@ std::string ThinkMove(const GoLimits& limits) {
     if (Uci.Caps.Quick) budget.Level = 0.0;
     if (Uci.Caps.MaxSeconds > 0 && (budget.Deadline == 0.0 || budget.Deadline > Uci.Caps.MaxSeconds))
         budget.Deadline = Uci.Caps.MaxSeconds;
-    Game.Level = budget.Level;
+    Engine.Level = budget.Level;
     Srch.Deadline = budget.Deadline;
-    // The game's small-Level rules scaled to the budget; the quick caps keep the game's own,
-    // so that a Level of 0 is two plies.
-    Srch.LevelUnit = Uci.Caps.Quick ? 1.0 : budget.Level;
+    // The game's small-Level rules would cut a short budget to two plies; the quick caps keep
+    // them, so that a Level of 0 is two plies.
+    Srch.SmallLevelRules = Uci.Caps.Quick;
     const bool ownStart = Srch.SteadyStart < 0;
     if (ownStart) Srch.SteadyStart = SteadySeconds();
     int depthLimit = DepthLimitFor(limits);
     if (strength.Depth > 0) depthLimit = depthLimit > 0 ? std::min(depthLimit, strength.Depth) : strength.Depth;
     Uci.Current = UciSearch{white, depthLimit, std::max(limits.Nodes, 0LL), ""};
-    const bool varyingBefore = Game.Varying;
-    Game.Varying = strength.Vary;
+    const bool varyingBefore = Engine.Varying;
+    Engine.Varying = strength.Vary;
     bool mateSearch = limits.Mate > 0;
-    bool extendedBefore = Game.ExtendedTime;
-    Game.MateDepth = mateSearch ? MateDepthFor(limits.Mate, white) : 0;
+    bool extendedBefore = Engine.ExtendedTime;
+    Engine.MateDepth = mateSearch ? MateDepthFor(limits.Mate, white) : 0;
 
     Move best;
     int16_t score = 0;
-    Think(white, best, score);
-    if (!IsListedAtRoot(best.From, best.To)) best = Pos.MoveList[1].Moves[1];
+    Think(white, Game.MoveNumber, best, score);
+    if (!IsListedMove(best.From, best.To)) best = Pos.MoveList[1].Moves[1];
     std::string move = UciMoveText(best.From, best.To);
     // An interrupted iteration may have found a better move than the last one reported.
     if (move != Uci.Current.LastReported && !Uci.Current.LastReported.empty())
         SendInfo(Srch.CompletedDepth + 1, score, move, Uci.Options.MultiPV > 1 ? 1 : 0);
 
     // A mate-in-n request is this search's alone: the next go thinks normally again.
-    Game.MateDepth = 0;
-    Game.Varying = varyingBefore;
-    if (mateSearch) Game.ExtendedTime = extendedBefore || Srch.MateFound;
+    Engine.MateDepth = 0;
+    Engine.Varying = varyingBefore;
+    if (mateSearch) Engine.ExtendedTime = extendedBefore || Srch.MateFound;
     Srch.Deadline = 0.0;
-    Srch.LevelUnit = 1.0;
+    Srch.SmallLevelRules = true;
     if (ownStart) Srch.SteadyStart = -1.0;
     Uci.Current = UciSearch{};
     return move;

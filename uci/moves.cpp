@@ -3,7 +3,7 @@
 
 #include "control/apply.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "uci/uci.h"
 
 namespace zamu {

@@ -2,7 +2,8 @@
 #include <memory>
 
 #include "book/book.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "uci/uci.h"
@@ -45,11 +46,11 @@ bool ContinuesLine(const UciLine& previous, const UciLine& next) {
 }
 
 void BeginGameState() {
-    Game.ExtendedTime = false;
-    Game.MateDepth = 0;
-    Game.BookOn = Uci.Options.OwnBook;
+    Engine.ExtendedTime = false;
+    Engine.MateDepth = 0;
+    Engine.BookOn = Uci.Options.OwnBook;
     ShuffleBook();
-    Game.InBook = true;
+    Engine.InBook = true;
 }
 
 // Reads "startpos" or "fen <fields>" from tokens[at]; moves `at` past it.
@@ -94,8 +95,8 @@ void NewEngineGame() {
     Game.HumanSide = true;
     Game.Autoplay = false;
     Game.TwoPlayer = false;
-    Game.RandomChess = false;
-    Game.Varying = false;
+    Engine.RandomChess = false;
+    Engine.Varying = false;
     Game.MoveNumber = 1;      // White's first turn
     Game.MoveText.clear();
     BeginGameState();
@@ -121,6 +122,8 @@ void CommandPosition(const std::vector<std::string>& tokens) {
 
     std::unique_ptr<SavedGame> saved = SaveGame();
     InstallFen(fen);
+    Game.MoveNumber = static_cast<int16_t>(fen.FullMoveNumber);
+    Game.MoveText.clear();
     if (std::string why = PlayLine(line); !why.empty()) {
         RestoreGame(*saved);
         SendInfoString(why + "; the position stays as it was");

@@ -5,8 +5,10 @@
 #include <thread>
 
 #include "book/book.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "control/game_state.h"
+#include "platform/program_name.h"
+#include "platform/random.h"
+#include "rules/engine_settings.h"
 #include "search/search.h"
 #include "uci/uci.h"
 
@@ -117,6 +119,7 @@ std::vector<std::string> SplitTokens(const std::string& line) {
 }
 
 void StartEngine() {
+    InstallTimePoll();
     SeedRandom(ClockSeed());
     LoadBook();
     Game.SoundOn = false;
@@ -127,7 +130,7 @@ void StartEngine() {
 }
 
 void CommandUci() {
-    Send("id name ZAMU 4");
+    Send(std::string("id name ") + ProgramName);
     Send("id author The ZAMU authors");
     Send("option name OwnBook type check default true");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
@@ -156,7 +159,7 @@ void CommandSetOption(const std::vector<std::string>& tokens) {
             SendInfoString("OwnBook takes true or false, not " + Shown(value));
             return;
         }
-        Game.BookOn = Uci.Options.OwnBook;
+        Engine.BookOn = Uci.Options.OwnBook;
     } else if (name == "move overhead") {
         if (!ParseSpin(value, 0, MaxMoveOverheadMs, Uci.Options.MoveOverheadMs))
             SendInfoString("Move Overhead takes 0 to " + std::to_string(MaxMoveOverheadMs) + ", not " + Shown(value));

@@ -2,7 +2,9 @@
 // running search must see at once (isready, stop, quit).
 #include <thread>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/surface.h"
 #include "search/search.h"
 #include "uci/uci.h"
 

@@ -66,8 +66,8 @@ TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverh
     }
     TimeBudget budget;
     // The move's share becomes the game's Level as it is, in fractions of a second too; the
-    // think driver's small-Level rules are then scaled to it (see Srch.LevelUnit), so that
-    // no budget is cut to two plies.  The deadline, on the steady clock, is the bound.
+    // think driver's small-Level rules are then off (Srch.SmallLevelRules), so that no
+    // budget is cut to two plies.  The deadline, on the steady clock, is the bound.
     budget.Level = std::clamp(allot.TargetMs / 1000.0, 0.0, MaxLevel);
     // A budget of a few milliseconds is spent whole rather than cut to nothing by the margins.
     double floorMs = std::min<double>(MinDeadlineMs, std::max<double>(allot.TargetMs, LeastDeadlineMs));

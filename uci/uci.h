@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "rules/engine_settings.h"
 #include "rules/fen.h"
 #include "rules/position.h"
 
@@ -56,7 +57,6 @@ struct TimeBudget {
     double Deadline = 0.0;
 };
 
-constexpr double MaxLevel = 72000.0;          // the game's largest Level: in effect no limit
 constexpr double DefaultLevel = 60.0;         // a bare `go` thinks as the game does at start-up
 constexpr int DefaultMoveOverheadMs = 20;
 constexpr int MinDeadlineMs = 5;             // a search gets this much, unless its budget is shorter

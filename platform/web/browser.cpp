@@ -13,7 +13,12 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+#include "platform/web/page_input.h"
 
 // The page's side, in browser_library.js.
 extern "C" {
@@ -118,13 +123,7 @@ public:
     TimeOfDay Now() override {
         double ms = std::fmod(DayOffsetMs + emscripten_get_now(), DayMs);
         if (ms < 0) ms += DayMs;
-        const auto hundredths = static_cast<long>(ms / 10);
-        TimeOfDay time;
-        time.Hundredths = static_cast<uint16_t>(hundredths % 100);
-        time.Second = static_cast<uint16_t>(hundredths / 100 % 60);
-        time.Minute = static_cast<uint16_t>(hundredths / 6000 % 60);
-        time.Hour = static_cast<uint16_t>(hundredths / 360000 % 24);
-        return time;
+        return TimeOfDayFromHundredths(static_cast<int64_t>(ms / 10));
     }
 
     void IdleStep() override { Wait(1); }
@@ -183,7 +182,7 @@ PageBackend* PageBackend::Page = nullptr;
 }  // namespace
 
 // In the browser build the page is the window.
-std::unique_ptr<Backend> MakeWindowBackend(const Options&) { return std::make_unique<PageBackend>(); }
+std::unique_ptr<Backend> MakeWindowBackend(const BackendSettings&) { return std::make_unique<PageBackend>(); }
 
 // The page shows the picture itself; there is no PNG writer in the browser build.
 bool WriteScreenPng(const std::string&) { return false; }

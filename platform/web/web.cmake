@@ -1,12 +1,13 @@
 # The game in a browser: `emcmake cmake -S . -B build-web` (make web).  Only the zamu program,
-# with the web page's backend in place of the SDL2 window (every platform/window_*.cpp) and the
-# PNG writer, and the engine's bench for the page's ?bench.  Nothing is looked up or downloaded:
-# no SDL2, libpng or test libraries, and none of emscripten's own ports.
+# with the web page's backend (platform/web/) in place of the SDL2 window (platform/window/) and
+# the PNG writer, and the engine's bench for the page's ?bench.  Nothing is looked up or
+# downloaded: no SDL2, libpng or test libraries, and none of emscripten's own ports.
 file(GLOB ZAMU_WEB_SOURCES CONFIGURE_DEPENDS
-  control/*.cpp display/*.cpp rules/*.cpp search/*.cpp book/*.cpp platform/*.cpp uci/*.cpp)
-list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/platform/(window_[^/]*|png_writer)\\.cpp$")
+  control/*.cpp display/*.cpp rules/*.cpp search/*.cpp book/*.cpp
+  platform/*.cpp platform/headless/*.cpp platform/web/*.cpp uci/*.cpp)
+list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/platform/png_writer\\.cpp$")
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/uci/(main|fuzz_[^/]*)\\.cpp$")
-list(APPEND ZAMU_WEB_SOURCES platform/web/browser.cpp uci/web/page_bench.cpp)
+list(APPEND ZAMU_WEB_SOURCES uci/web/page_bench.cpp)
 
 set(ZAMU_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/browser_library.js)
 set(ZAMU_WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/web/index.html)

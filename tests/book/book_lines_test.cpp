@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "platform/random.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "tests/support/fake_backend.h"

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "book/book.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
+#include "platform/random.h"
+#include "rules/engine_settings.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -29,7 +31,7 @@ Probe ProbeNow(const std::string& moveText, bool whiteToMove) {
     Pos.SideToMove = whiteToMove;
     Square from = 0, to = 0;
     Probe probe;
-    probe.Found = ProbeBook(from, to);
+    probe.Found = ProbeBook(Game.MoveText, from, to);
     if (probe.Found) probe.Move = MoveName(from, to);
     return probe;
 }
@@ -38,8 +40,8 @@ class BookProbe : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::InstallFakeBackend();
-        Game.InBook = true;
-        Game.BookOn = true;
+        Engine.InBook = true;
+        Engine.BookOn = true;
     }
 };
 
@@ -62,7 +64,7 @@ TEST_F(BookProbeBuiltIn, EmptyMoveTextPlaysSlotOnesFirstMove) {
     PutLine(Books.MainBook[1], "e2e4e7e5");
     Square from = 0, to = 0;
     Game.MoveText.clear();
-    ASSERT_TRUE(ProbeBook(from, to));
+    ASSERT_TRUE(ProbeBook(Game.MoveText, from, to));
     EXPECT_EQ(from, 36) << "e2 is 10 * 2 + 5 + 11";
     EXPECT_EQ(to, 56);
 }
@@ -96,11 +98,11 @@ TEST_F(BookProbeBuiltIn, TheSquaresOfTheAnswerFollowTheBoardNumbering) {
     Square from = 0, to = 0;
     Game.MoveText = "g2g4";
     Pos.SideToMove = false;
-    ASSERT_TRUE(ProbeBook(from, to));
+    ASSERT_TRUE(ProbeBook(Game.MoveText, from, to));
     EXPECT_EQ(from, 86) << "e7";
     EXPECT_EQ(to, 66) << "e5";
     Game.MoveText = "g2g4e7e5f2f4";
-    ASSERT_TRUE(ProbeBook(from, to));
+    ASSERT_TRUE(ProbeBook(Game.MoveText, from, to));
     EXPECT_EQ(from, 95) << "d8";
     EXPECT_EQ(to, 59) << "h4";
 }
@@ -111,8 +113,8 @@ TEST_F(BookProbeBuiltIn, NothingWhenTheGameMayNotUseTheBook) {
     };
     for (const Case c : {Case{true, true, true}, Case{false, true, false}, Case{true, false, false},
                          Case{false, false, false}}) {
-        Game.InBook = c.InBook;
-        Game.BookOn = c.BookOn;
+        Engine.InBook = c.InBook;
+        Engine.BookOn = c.BookOn;
         EXPECT_EQ(ProbeNow("e2e4", false).Found, c.Found) << "InBook " << c.InBook << ", BookOn " << c.BookOn;
     }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "book/book.h"
+#include "platform/random.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {

@@ -1,4 +1,6 @@
 #include "control/apply.h"
+#include "platform/devices.h"
+#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@
 #include <ostream>
 
 #include "control/record.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {

@@ -7,8 +7,8 @@
 
 #include "book/book.h"
 #include "control/computer.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "control/game_state.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
 #include "search/search.h"
@@ -25,7 +25,7 @@ protected:
         keys = &testing::InstallScriptedBackend();
         LoadBook();
         ShuffleBook();
-        Game.Level = 0;   // the fake clock stands still: the search stops by depth alone
+        Engine.Level = 0;   // the fake clock stands still: the search stops by depth alone
         Game.MoveNumber = 1;
         Game.HumanSide = false;   // the computer plays White
         SetInitialPosition();
@@ -67,19 +67,19 @@ TEST_F(ComputerMoveTest, BookMoveComesWithoutSearchingAndKeepsTheGameInTheBook) 
     ComputerMove();
     ASSERT_EQ(Game.MoveText.size(), 4u);
     EXPECT_TRUE(Contains(legal, Game.MoveText));
-    EXPECT_TRUE(Game.InBook);
+    EXPECT_TRUE(Engine.InBook);
     EXPECT_EQ(Srch.NodeCount, 0) << "a book move needs no search";
     EXPECT_EQ(keys->Tones, std::vector<int>{220});
 }
 
 TEST_F(ComputerMoveTest, WithTheBookOffTheMoveIsSearchedAndTheBookLeft) {
-    Game.BookOn = false;
+    Engine.BookOn = false;
     Game.SoundOn = false;
     std::vector<std::string> legal = LegalMoves();
     ComputerMove();
     ASSERT_EQ(Game.MoveText.size(), 4u);
     EXPECT_TRUE(Contains(legal, Game.MoveText));
-    EXPECT_FALSE(Game.InBook);
+    EXPECT_FALSE(Engine.InBook);
     EXPECT_GT(Srch.NodeCount, 0);
     EXPECT_TRUE(keys->Tones.empty());
 }
@@ -87,15 +87,15 @@ TEST_F(ComputerMoveTest, WithTheBookOffTheMoveIsSearchedAndTheBookLeft) {
 TEST_F(ComputerMoveTest, IllegalBookMoveInASetUpGameIsReplacedByASearchedOne) {
     // "book" re-armed the book in a set-up game: the lines start from the initial position.
     SetUpBareKings();
-    Game.InBook = true;
+    Engine.InBook = true;
     std::vector<std::string> legal = LegalMoves();
     Square from = 0, to = 0;
-    ASSERT_TRUE(ProbeBook(from, to)) << "the book offers a line's first move";
+    ASSERT_TRUE(ProbeBook(Game.MoveText, from, to)) << "the book offers a line's first move";
     ASSERT_FALSE(Contains(legal, MoveName(from, to)));
     ComputerMove();
     ASSERT_EQ(Game.MoveText.size(), 4u);
     EXPECT_TRUE(Contains(legal, Game.MoveText)) << Game.MoveText;
-    EXPECT_FALSE(Game.InBook);
+    EXPECT_FALSE(Engine.InBook);
 }
 
 TEST_F(ComputerMoveTest, NoLegalMoveEndsTheGameWithItsResult) {

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "control/game_state.h"
 #include "control/human.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
 #include "tests/control/scripted_backend.h"
@@ -139,13 +142,13 @@ struct Flags {
          Auto232 = false, Autoplay = false, TwoPlayer = false, HumanSide = true,
          QuitRequested = false, GameOver = false, MoveDone = false;
 
-    static Flags Of(const GameState& g) {
-        return {g.SoundOn, g.BookOn,    g.InBook,    g.RandomChess,   g.Varying,  g.Auto232,
+    static Flags Of(const GameState& g, const EngineSettings& e) {
+        return {g.SoundOn, e.BookOn,    e.InBook,    e.RandomChess,   e.Varying,  g.Auto232,
                 g.Autoplay, g.TwoPlayer, g.HumanSide, g.QuitRequested, g.GameOver, g.MoveDone};
     }
-    void Into(GameState& g) const {
-        g.SoundOn = SoundOn, g.BookOn = BookOn, g.InBook = InBook, g.RandomChess = RandomChess;
-        g.Varying = Varying, g.Auto232 = Auto232, g.Autoplay = Autoplay, g.TwoPlayer = TwoPlayer;
+    void Into(GameState& g, EngineSettings& e) const {
+        g.SoundOn = SoundOn, e.BookOn = BookOn, e.InBook = InBook, e.RandomChess = RandomChess;
+        e.Varying = Varying, g.Auto232 = Auto232, g.Autoplay = Autoplay, g.TwoPlayer = TwoPlayer;
         g.HumanSide = HumanSide, g.QuitRequested = QuitRequested, g.GameOver = GameOver;
     }
     bool operator==(const Flags&) const = default;
@@ -197,10 +200,10 @@ TEST_F(HumanMoveTest, CommandWordsChangeTheirSettingsAndBeep) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + " from " + ::testing::PrintToString(c.before));
         SetUp();
-        c.before.Into(Game);
+        c.before.Into(Game, Engine);
         keys->Typed(c.typed);
         Turn();
-        EXPECT_EQ(Flags::Of(Game), c.after);
+        EXPECT_EQ(Flags::Of(Game, Engine), c.after);
         EXPECT_EQ(keys->Tones, c.tones);
         EXPECT_EQ(Surface.TextSize, 1);
         EXPECT_EQ(keys->KeysLeft(), 0u);
@@ -222,10 +225,10 @@ TEST_F(HumanMoveTest, LevelStepsAroundFifteenAndStopsAtItsBounds) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.before) + c.typed);
         SetUp();
-        Game.Level = c.before;
+        Engine.Level = c.before;
         keys->Typed(c.typed);   // a one-character command ends at once
         Turn();
-        EXPECT_EQ(Game.Level, c.after);
+        EXPECT_EQ(Engine.Level, c.after);
         EXPECT_FALSE(Game.MoveDone);
         EXPECT_TRUE(keys->Tones.empty());
         EXPECT_EQ(Game.LevelText, "level: " + std::to_string(static_cast<int>(c.after)) + " sec / move");
@@ -233,7 +236,7 @@ TEST_F(HumanMoveTest, LevelStepsAroundFifteenAndStopsAtItsBounds) {
 }
 
 TEST_F(HumanMoveTest, HelpWaitsForTwoKeysAndRedrawsTheLevelLine) {
-    Game.Level = 25;
+    Engine.Level = 25;
     keys->Typed("help").Typed("xy").Typed("e2e4");
     Turn();
     EXPECT_FALSE(Game.MoveDone);

@@ -10,7 +10,8 @@
 #include "control/setup.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "search/search.h"
 #include "tests/support/fake_backend.h"
 
@@ -23,6 +24,8 @@ void StartFrom(const char* fenText) {
     FenPosition fen;
     ASSERT_EQ(ParseFen(SplitFenFields(fenText), fen), "") << fenText;
     InstallFen(fen);
+    Game.MoveNumber = static_cast<int16_t>(fen.FullMoveNumber);
+    Game.MoveText.clear();
     if (Pos.SideToMove) --Game.MoveNumber;
     BeginGameLog();
 }
@@ -140,10 +143,10 @@ TEST(GivenPosition, MateInTwoIsSolved) {
     InstallFakeBackend();
     ASSERT_EQ(AcceptGivenPosition("k7/8/2K5/8/8/8/8/7R w - - 0 1", 2), -1);
     ASSERT_TRUE(SetupGivenPosition());
-    EXPECT_EQ(Game.MateDepth, 2);
+    EXPECT_EQ(Engine.MateDepth, 2);
     EXPECT_TRUE(Pos.SideToMove);
     EXPECT_TRUE(Game.HumanSide);
-    EXPECT_FALSE(Game.InBook);
+    EXPECT_FALSE(Engine.InBook);
     EXPECT_EQ(Pos.GameBoard[At("h1")], Rook);
     EXPECT_FALSE(SetupGivenPosition());   // later games start normally
     BeginGameLog();

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "book/book.h"
+#include "control/game_state.h"
 #include "control/program.h"
 #include "control/record.h"
 #include "control/state.h"
-#include "rules/settings.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
 #include "search/search.h"
@@ -66,7 +69,7 @@ class ProgramTest : public ::testing::Test {
 protected:
     void SetUp() override {
         keys = &testing::InstallScriptedBackend();
-        Game.Level = 0;   // the fake clock stands still: any search stops by depth alone
+        Engine.Level = 0;   // the fake clock stands still: any search stops by depth alone
     }
     ScriptedBackend* keys = nullptr;
 };
@@ -76,20 +79,20 @@ protected:
 TEST_F(ProgramTest, StartUpWritesTheWelcomeAndSetsTheDefaults) {
     keys->ConsoleLines.push_back("");
     keys->Busy('x');
-    Game.Level = 5;
+    Engine.Level = 5;
     Game.GamesPlayed = 3;
     Game.TwoPlayer = true;
-    Game.MateDepth = 2;
+    Engine.MateDepth = 2;
     StartUp();
     EXPECT_EQ(keys->ConsoleOutput, WelcomeText);
     EXPECT_FALSE(Game.RecordOpen);
     EXPECT_TRUE(Game.RecordFileName.empty());
-    EXPECT_EQ(Game.Level, 60.0);
+    EXPECT_EQ(Engine.Level, 60.0);
     EXPECT_EQ(Game.GamesPlayed, 0);
     EXPECT_FALSE(Game.TwoPlayer);
     EXPECT_TRUE(Game.SoundOn);
-    EXPECT_TRUE(Game.BookOn);
-    EXPECT_EQ(Game.MateDepth, 0);
+    EXPECT_TRUE(Engine.BookOn);
+    EXPECT_EQ(Engine.MateDepth, 0);
     EXPECT_TRUE(Surface.Open);
     EXPECT_TRUE(Books.Loaded);
     EXPECT_EQ(keys->KeysLeft(), 0u);   // the title's key
@@ -134,7 +137,7 @@ TEST_F(ProgramTest, NewGameSetsTheInitialPositionAndTheGameState) {
     Pos.EnPassantTarget[1] = 46;
     Pos.PositionHistory[3][35] = Pawn;
     Game.HumanSide = false;
-    Game.InBook = false;
+    Engine.InBook = false;
     Game.MoveText = "e2e4";
     Game.MoveNumber = 12;
     Srch.MaterialBalance = 300;
@@ -159,20 +162,20 @@ TEST_F(ProgramTest, NewGameSetsTheInitialPositionAndTheGameState) {
     EXPECT_FALSE(Pos.BlackRookH8Moved);
     for (int k = 1; k <= HistorySize; ++k) EXPECT_EQ(Pos.PositionHistory[k][35], -9);
     EXPECT_TRUE(Game.HumanSide);
-    EXPECT_TRUE(Game.InBook);
+    EXPECT_TRUE(Engine.InBook);
     EXPECT_TRUE(Game.MoveText.empty());
     EXPECT_EQ(Game.MoveNumber, 0);
     EXPECT_EQ(Srch.MaterialBalance, 0);
     EXPECT_EQ(Srch.StatusText, " ");
 
-    Game.RandomChess = true;
+    Engine.RandomChess = true;
     NewGame();
-    EXPECT_FALSE(Game.InBook);   // random chess plays no book moves
+    EXPECT_FALSE(Engine.InBook);   // random chess plays no book moves
 }
 
 TEST_F(ProgramTest, LevelLineShowsWholeSeconds) {
     for (double level : {60.0, 0.0, 72000.0}) {
-        Game.Level = level;
+        Engine.Level = level;
         RedrawLevelLine();
         EXPECT_EQ(Game.LevelText, "level: " + std::to_string(static_cast<int>(level)) + " sec / move");
     }

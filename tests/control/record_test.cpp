@@ -7,7 +7,7 @@
 #include <iterator>
 
 #include "control/apply.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "rules/position.h"
 #include "tests/support/fake_backend.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "control/state.h"
-#include "rules/settings.h"
+#include "platform/backend.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu::testing {

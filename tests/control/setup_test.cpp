@@ -1,4 +1,7 @@
 #include "control/setup.h"
+#include "platform/backend.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +9,8 @@
 #include <vector>
 
 #include "control/state.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
+#include "control/game_state.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {
@@ -95,13 +99,13 @@ class SetupSkipsTheQuestion : public Setup, public ::testing::WithParamInterface
 TEST_P(SetupSkipsTheQuestion, DrawsTheInitialPositionWithoutReadingAKey) {
     Game.Autoplay = GetParam().autoplay;
     Game.Auto232 = GetParam().auto232;
-    Game.MateDepth = 7;
+    Engine.MateDepth = 7;
     const Board initial = Pos.GameBoard;
     SetupPosition();   // a key read would find none and throw
     EXPECT_TRUE(backend->AtRead.empty());
-    EXPECT_EQ(Game.MateDepth, 0);
+    EXPECT_EQ(Engine.MateDepth, 0);
     EXPECT_EQ(Pos.GameBoard, initial);
-    EXPECT_TRUE(Game.InBook);
+    EXPECT_TRUE(Engine.InBook);
     ExpectOnlyFrameAndBoard();
 }
 
@@ -113,7 +117,7 @@ class SetupNormalGame : public Setup, public ::testing::WithParamInterface<int> 
 
 TEST_P(SetupNormalGame, AnyKeyButSPlaysTheInitialPosition) {
     Keys({GetParam()});
-    Game.MateDepth = 4;
+    Engine.MateDepth = 4;
     const Board initial = Pos.GameBoard;
     SetupPosition();
     ASSERT_EQ(backend->AtRead.size(), 1u);
@@ -127,9 +131,9 @@ TEST_P(SetupNormalGame, AnyKeyButSPlaysTheInitialPosition) {
     EXPECT_GT(questionPixels, 100);
     EXPECT_GT(hintPixels, 100);
 
-    EXPECT_EQ(Game.MateDepth, 0);
+    EXPECT_EQ(Engine.MateDepth, 0);
     EXPECT_EQ(Pos.GameBoard, initial);
-    EXPECT_TRUE(Game.InBook);
+    EXPECT_TRUE(Engine.InBook);
     EXPECT_TRUE(Pos.SideToMove);
     EXPECT_EQ(Pos.PositionHistory[1][35], Pawn);   // nothing invalidated
     EXPECT_EQ(Surface.TextSize, 1);
@@ -175,8 +179,8 @@ TEST_F(Setup, SixtyFourAnswersWithArrowKeysCountingTwice) {
     EXPECT_TRUE(Pos.SideToMove);
     EXPECT_TRUE(Game.HumanSide);
     EXPECT_EQ(Game.MoveNumber, 0);
-    EXPECT_FALSE(Game.InBook);
-    EXPECT_EQ(Game.MateDepth, 0);
+    EXPECT_FALSE(Engine.InBook);
+    EXPECT_EQ(Engine.MateDepth, 0);
     for (int k = 1; k <= HistorySize; ++k) EXPECT_EQ(Pos.PositionHistory[k][35], -9) << k;
     ExpectOnlyFrameAndBoard();
 }
@@ -234,7 +238,7 @@ TEST_F(Setup, BlackBeginsWithMoveNumberOneAndOtherKeysIgnoredAtTheQuestions) {
     EXPECT_FALSE(Pos.SideToMove);
     EXPECT_FALSE(Game.HumanSide);
     EXPECT_EQ(Game.MoveNumber, 1);
-    EXPECT_EQ(Game.MateDepth, 0);
+    EXPECT_EQ(Engine.MateDepth, 0);
     ExpectOnlyFrameAndBoard();
 }
 
@@ -262,7 +266,7 @@ TEST_P(MateDepthEntry, StaysWithinOneToThirty) {
     Keys({13});
     SetupPosition();
     EXPECT_TRUE(backend->Keys.empty());
-    EXPECT_EQ(Game.MateDepth, GetParam().depth);
+    EXPECT_EQ(Engine.MateDepth, GetParam().depth);
     ExpectOnlyFrameAndBoard();   // "Mate in", its help lines and the number are all removed
 }
 
@@ -348,7 +352,7 @@ TEST_F(Setup, EachQuestionShowsItsTextsInPlace) {
                                ExpectedPanel({mateIn[0], mateIn[1], mateIn[2], mateIn[3], {536, 260, 15, "4"}})),
               0)
         << "mate in 4";
-    EXPECT_EQ(Game.MateDepth, 4);
+    EXPECT_EQ(Engine.MateDepth, 4);
 }
 
 }  // namespace

@@ -8,9 +8,12 @@
 #include <sstream>
 
 #include "control/apply.h"
+#include "control/game_state.h"
 #include "control/gamelog.h"
+#include "control/options.h"
 #include "control/record.h"
-#include "rules/settings.h"
+#include "platform/surface.h"
+#include "rules/engine_settings.h"
 #include "search/search.h"
 #include "tests/display/screen_probe.h"
 
@@ -211,15 +214,15 @@ TEST_F(TakeBack, BookAndThinkStateOfThatTurn) {
     StartGame();
     PlayNext();
     PlayNext();
-    Game.InBook = false;   // as when the computer's next move is searched
+    Engine.InBook = false;   // as when the computer's next move is searched
     Srch.MaterialBalance = 40;
-    Game.ExtendedTime = true;
+    Engine.ExtendedTime = true;
     PlayNext();
     PlayNext();
     TakeBackPlies(2);
-    EXPECT_TRUE(Game.InBook);
+    EXPECT_TRUE(Engine.InBook);
     EXPECT_EQ(Srch.MaterialBalance, 0);
-    EXPECT_FALSE(Game.ExtendedTime);
+    EXPECT_FALSE(Engine.ExtendedTime);
     EXPECT_EQ(Game.MoveText, "e2e4g8f6");
 }
 

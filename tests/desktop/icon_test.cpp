@@ -6,6 +6,7 @@
 #include <set>
 
 #include "desktop/icon.h"
+#include "platform/surface.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {

@@ -1,8 +1,10 @@
 #include "display/board.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {
@@ -144,7 +146,7 @@ TEST_P(RedrawPause, WaitsAccordingToWhoMoved) {
     Pos.GameBoard[56] = Pawn;   // one changed square, so both passes have work
     Pos.GameBoard[36] = Empty;
     const long start = backend.TimeHundredths;
-    RedrawChanged();
+    RedrawChanged(Game.Autoplay, Game.HumanSide);
     const long waited = backend.TimeHundredths - start;
     if (c.hundredths == 0) {
         EXPECT_EQ(waited, 0);
@@ -197,7 +199,7 @@ TEST(RedrawChanged, CastlingFramesAndRepaintsExactlyFourSquares) {
     Pos.GameBoard[27] = Rook;
     FillScreen(1);   // anything repainted shows its own colour again
 
-    RedrawChanged();
+    RedrawChanged(Game.Autoplay, Game.HumanSide);
 
     const std::vector<Square> castling{26, 27, 28, 29};
     ASSERT_FALSE(backend.DuringPause.empty());
@@ -218,7 +220,7 @@ TEST(RedrawChanged, TheOldPieceStaysVisibleInsideTheMarker) {
     const Picture before = TakePicture();
     Pos.GameBoard[36] = Empty;
     Pos.GameBoard[56] = Pawn;
-    RedrawChanged();
+    RedrawChanged(Game.Autoplay, Game.HumanSide);
     ASSERT_FALSE(backend.DuringPause.empty());
     // Inside the frame, e2 still shows its pawn during the pause.
     for (int dy = 3; dy < 52; ++dy)
@@ -238,13 +240,13 @@ TEST(RedrawChanged, RepeatsUntilShownBoardIsUpdatedAndPausesEvenWithNothingToDo)
     Pos.GameBoard[55] = Queen;
     for (int round = 0; round < 2; ++round) {
         FillScreen(1);
-        RedrawChanged();
+        RedrawChanged(Game.Autoplay, Game.HumanSide);
         EXPECT_EQ(RepaintedSquares(), std::vector<Square>{55}) << round;
     }
     CopyBoard(Pos.ShownBoard, Pos.GameBoard);
     FillScreen(1);
     const long start = backend.TimeHundredths;
-    RedrawChanged();
+    RedrawChanged(Game.Autoplay, Game.HumanSide);
     EXPECT_EQ(TakePicture(), Picture(ScreenWidth * ScreenHeight, 1));
     EXPECT_GE(backend.TimeHundredths - start, 50);
 }

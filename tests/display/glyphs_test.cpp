@@ -1,4 +1,5 @@
 #include "display/glyphs.h"
+#include "platform/surface.h"
 
 #include <gtest/gtest.h>
 

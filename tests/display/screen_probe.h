@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "control/state.h"
-#include "rules/settings.h"
 #include "display/board.h"
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/surface.h"
 #include "rules/position.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/positions.h"

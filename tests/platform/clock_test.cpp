@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/fake_clocks.h"
 

@@ -12,7 +12,14 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/platform_internal.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "platform/devices.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "platform/random.h"
+#include "platform/surface.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {
@@ -422,9 +429,9 @@ TEST(GraphicsStartUp, OpeningClearsAndClosingWritesTheScreenshot) {
 
     const std::string shot = (std::filesystem::temp_directory_path() / "zamu_close_shot.png").string();
     std::filesystem::remove(shot);
-    ProgramOptions.ScreenshotFile = shot;
+    SetScreenshotFile(shot);
     CloseGraph();
-    ProgramOptions = Options{};
+    SetScreenshotFile("");
     EXPECT_FALSE(Surface.Open);
     EXPECT_TRUE(std::filesystem::exists(shot));
     std::filesystem::remove(shot);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/surface.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/surface.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu {

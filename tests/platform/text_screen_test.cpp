@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
 #include "platform/text_screen.h"
 
 namespace zamu {

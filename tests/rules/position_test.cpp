@@ -74,6 +74,19 @@ TEST_F(RulesPosition, SquareConversions) {
     EXPECT_FALSE(IsPlayingSquare(100));
 }
 
+// The one table of piece letters serves the move list (which drops the pawn's), the PGN file
+// and FEN (which lower-case Black's): the letter of the kind whatever the colour, and a blank
+// for a cell without a piece, the history's marker code included.
+TEST(KindLetter, EveryKindBothColoursAndNoPiece) {
+    const struct {
+        int Code;
+        char Letter;
+    } cases[] = {{King, 'K'},  {Queen, 'Q'}, {Rook, 'R'},   {Bishop, 'B'}, {Knight, 'N'},
+                 {Pawn, 'P'},  {-King, 'K'}, {-Queen, 'Q'}, {-Pawn, 'P'},  {Empty, ' '},
+                 {-9, ' '},    {7, ' '},     {OffBoard, ' '}};
+    for (const auto& c : cases) EXPECT_EQ(KindLetter(c.Code), c.Letter) << c.Code;
+}
+
 TEST_F(RulesPosition, NoHistoryEntryMatchesRightAfterTheSetUp) {
     SetInitialPosition();
     for (int k = 1; k <= HistorySize; ++k) Pos.PositionHistory[k] = Pos.GameBoard;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "rules/movegen.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
 #include "search/search.h"
 #include "tests/support/fake_backend.h"
 #include "tests/support/positions.h"
@@ -92,11 +92,11 @@ protected:
     Outcome Run(const char* fen, int depth, int threads, int stopAfterMs = -1) {
         EXPECT_TRUE(testing::LoadFen(fen)) << fen;
         InvalidateHistory();
-        Game.Level = 72000;
-        Game.MateDepth = 0;
-        Game.ExtendedTime = false;
-        Game.Varying = false;
-        Game.RandomChess = false;
+        Engine.Level = 72000;
+        Engine.MateDepth = 0;
+        Engine.ExtendedTime = false;
+        Engine.Varying = false;
+        Engine.RandomChess = false;
         SetSearchThreads(threads);
         Rec.Iterations.clear();
         Rec.StopAtDepth = depth;
@@ -114,7 +114,7 @@ protected:
         const bool white = Pos.SideToMove;
         Move best;
         int16_t score = 0;
-        Think(white, best, score);
+        Think(white, 1, best, score);
         if (stopper.joinable()) {
             Rec.Completed = 1;
             stopper.join();

@@ -6,8 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/surface.h"
 #include "rules/movegen.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
 #include "search/search.h"
 
 namespace zamu::reference {
@@ -188,7 +189,7 @@ int TryLineMove(bool white, int ply, const Move& entry, int pass) {
 
 // Rows 1 to 53 of the root rules, written out one by one.
 int RootRules(const Made& m) {
-    const int f = m.From, t = m.To, mn = Game.MoveNumber;
+    const int f = m.From, t = m.To, mn = Srch.MoveNumber;
     const int8_t p = m.Piece;
     const Board& b = Pos.GameBoard;
     int c = 0;
@@ -371,7 +372,7 @@ bool RootMove(bool white, int i, int count) {
 
 int16_t Search(bool white, int16_t ply, bool checked) {
     const PlyMoveList& list = Pos.MoveList[ply];
-    const bool selective = Game.MateDepth == 0 && !Srch.MatePhase && ply > Srch.MaxDepth - 2;
+    const bool selective = Engine.MateDepth == 0 && !Srch.MatePhase && ply > Srch.MaxDepth - 2;
     int best = white ? -32000 : 32000;
     if (selective) {
         bool quiet = false;

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/search/search_fixture.h"
@@ -24,12 +24,12 @@ class Root : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::InstallFakeBackend();
-        Game.Level = 0;
+        Engine.Level = 0;
     }
 
     // The first iteration of a normal search, as Think starts it.
     void FirstIteration(bool white, int moveNumber = 1) {
-        Game.MoveNumber = static_cast<int16_t>(moveNumber);
+        Srch.MoveNumber = static_cast<int16_t>(moveNumber);
         PrepareRoot(white);
         Srch.MaxDepth = 1;
         Srch.MatePhase = false;

@@ -13,14 +13,15 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
 #include "search/search.h"
-#include "tests/support/positions.h"
 #include "tests/search/reference_search.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/fake_backend.h"
+#include "tests/support/positions.h"
 
 namespace zamu {
 namespace {
@@ -128,10 +129,10 @@ protected:
     Outcome Run(RootFn rootSearch, const Plan& plan) {
         rootSearch_ = rootSearch;
         Pos = start_;
-        Game.Level = 72000;        // no time rule of the game fires
-        Game.ExtendedTime = false;
-        Game.MateDepth = static_cast<int16_t>(plan.MateDepth);
-        Game.MoveNumber = static_cast<int16_t>(plan.MoveNumber);
+        Engine.Level = 72000;        // no time rule of the game fires
+        Engine.ExtendedTime = false;
+        Engine.MateDepth = static_cast<int16_t>(plan.MateDepth);
+        Srch.MoveNumber = static_cast<int16_t>(plan.MoveNumber);
         testing::PrepareRoot(plan.White);
         Srch.NodeCount = 0;
         Srch.NodeBatch = 0;

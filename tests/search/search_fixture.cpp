@@ -1,6 +1,5 @@
 #include "tests/search/search_fixture.h"
 
-#include "rules/settings.h"
 #include "rules/movegen.h"
 #include "rules/perft.h"
 #include "search/search.h"
@@ -32,7 +31,7 @@ void PrepareRoot(bool white) {
     Srch.RunningEval = Srch.MaterialBalance;
     Srch.LoneWhiteKing = whitePieces == 1;
     Srch.LoneBlackKing = blackPieces == 1;
-    Srch.PawnAdvanceBonus = static_cast<int16_t>(Game.MoveNumber / 11);
+    Srch.PawnAdvanceBonus = static_cast<int16_t>(Srch.MoveNumber / 11);
     GenerateMoves(white, 1);
 }
 

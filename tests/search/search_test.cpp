@@ -2,7 +2,7 @@
 // the incremental terms and the mate hunt's reply limits.
 #include <gtest/gtest.h>
 
-#include "rules/settings.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/search/search_fixture.h"
@@ -19,7 +19,7 @@ class SearchNode : public ::testing::Test {
 protected:
     void SetUp() override {
         testing::InstallFakeBackend();
-        Game.Level = 0;   // no time limits; the fake clock stands still anyway
+        Engine.Level = 0;   // no time limits; the fake clock stands still anyway
     }
 
     // Searches the node at `ply` for `white` with nothing to cut against above it.
@@ -140,7 +140,7 @@ TEST_F(SearchNode, FullWidthInMateProblems) {
     // With a mate depth set there is no selective zone: the stalemating quiet king moves are
     // found at the last plies too.
     LoadPlacement("8/8/8/8/8/p7/P2k4/K7");
-    Game.MateDepth = 2;
+    Engine.MateDepth = 2;
     EXPECT_EQ(SearchAt(false, 2, 2, 500), 0);
 }
 

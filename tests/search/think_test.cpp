@@ -8,7 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "rules/settings.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/search/search_fixture.h"
@@ -59,7 +61,6 @@ protected:
         Log = IterationLog{};
         Log.Backend = backend;
         Srch.IterationDone = RecordIteration;
-        Game.MoveNumber = 1;
     }
     void TearDown() override { Srch.IterationDone = nullptr; }
 
@@ -67,7 +68,7 @@ protected:
         start = backend->TimeHundredths;
         generationsBefore = Srch.NodeCount + Srch.NodeBatch;
         Move move;
-        Think(white, move, score);
+        Think(white, moveNumber, move, score);
         return move;
     }
 
@@ -78,6 +79,7 @@ protected:
     testing::FakeBackend* backend = nullptr;
     long start = 0;
     long generationsBefore = 0;
+    int16_t moveNumber = 1;   // the game's move number that Think is given
     int16_t score = 0;
 };
 
@@ -92,7 +94,7 @@ TEST_F(ThinkDriver, SingleLegalMoveIsReturnedUnsearched) {
 
 TEST_F(ThinkDriver, SingleLegalMoveGetsTheVaryAmount) {
     LoadPlacement("k7/8/8/8/5p2/6pp/r3n2P/7K");
-    Game.Varying = true;
+    Engine.Varying = true;
     const Move move = Play(true);
     EXPECT_EQ(Name(move), "h2g3");
     EXPECT_GE(score, 0);
@@ -109,7 +111,7 @@ TEST_F(ThinkDriver, NoLegalMoveGivesAnEmptyMove) {
 
 TEST_F(ThinkDriver, RandomChessDrawsEveryScoreAndSearchesNothing) {
     LoadPlacement(StartPlacement);
-    Game.RandomChess = true;
+    Engine.RandomChess = true;
     const Move move = Play(true);
     int best = -32768, bestAt = 0;
     for (int i = 1; i <= 20; ++i) {
@@ -127,10 +129,10 @@ TEST_F(ThinkDriver, RandomChessDrawsEveryScoreAndSearchesNothing) {
 
 TEST_F(ThinkDriver, VaryingAddsAtMostThirty) {
     LoadPlacement("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R");
-    Game.Level = 0;
+    Engine.Level = 0;
     Play(true);
     const int plain = score;
-    Game.Varying = true;
+    Engine.Varying = true;
     Play(true);
     EXPECT_GE(score, plain);
     EXPECT_LE(score, plain + 30);
@@ -138,7 +140,7 @@ TEST_F(ThinkDriver, VaryingAddsAtMostThirty) {
 
 TEST_F(ThinkDriver, LevelZeroSearchesTwoIterations) {
     LoadPlacement(StartPlacement);
-    Game.Level = 0;
+    Engine.Level = 0;
     const Move move = Play(true);
     EXPECT_EQ(Log.Depths, (std::vector<int>{1, 2}));
     // "e2e4" " " score in seven places "   depth = " selective depth "/" depth.
@@ -164,7 +166,7 @@ TEST_F(ThinkDriver, SelectiveDepthIsShownFromDepthFour) {
 
 TEST_F(ThinkDriver, SortKeepsScoresBonusesAndMovesTogether) {
     LoadPlacement("r1bqkbnr/pppp1ppp/2n5/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R");
-    Game.Level = 0;
+    Engine.Level = 0;
     Play(true);
     const int count = Pos.MoveList[1].Count;
     ASSERT_EQ(static_cast<int>(Log.FirstBonus.size()), count);
@@ -182,23 +184,23 @@ TEST_F(ThinkDriver, ComputerMatingInOneApologises) {
     EXPECT_EQ(Name(move), "a1a8");
     EXPECT_EQ(score, 30000);
     EXPECT_EQ(Srch.StatusText, "  I'm very sorry !");
-    EXPECT_TRUE(Game.ExtendedTime);
+    EXPECT_TRUE(Engine.ExtendedTime);
     EXPECT_TRUE(Srch.MateFound);
     EXPECT_EQ(Log.Depths, (std::vector<int>{1}));   // reported once; the normal phase is skipped
 }
 
 TEST_F(ThinkDriver, NormalPhaseShowsTheComputersMate) {
     LoadPlacement("6k1/5ppp/8/8/8/8/8/R5K1");
-    Game.Level = 0;   // no mate phase
+    Engine.Level = 0;   // no mate phase
     Play(true);
     EXPECT_EQ(Srch.StatusText, "a1a8   :-) :-)    depth = 1/1");
-    EXPECT_FALSE(Game.ExtendedTime);
+    EXPECT_FALSE(Engine.ExtendedTime);
 }
 
 TEST_F(ThinkDriver, NormalPhaseShowsTheComputerMated) {
     // Both black moves allow Rh8 mate.
     LoadPlacement("k7/8/1K6/8/4p3/8/8/7R");
-    Game.Level = 0;
+    Engine.Level = 0;
     Play(false);
     EXPECT_LT(Srch.ShownScore, -29900);
     EXPECT_NE(Srch.StatusText.find(" " "  Oh,no! " "   depth = 1/2"), std::string::npos) << Srch.StatusText;
@@ -221,7 +223,7 @@ TEST_P(MateProblem, SolvedWithTheMateDepthSet) {
     LoadPlacement(c.placement);
     ASSERT_TRUE(testing::ForcesMate(c.white, c.mateIn));
     ASSERT_FALSE(testing::ForcesMate(c.white, c.mateIn - 1));
-    Game.MateDepth = static_cast<int16_t>(c.mateIn);
+    Engine.MateDepth = static_cast<int16_t>(c.mateIn);
     backend->StepPerReading = 1;   // the time limits are off: the clock must not matter
     const Move move = Play(c.white);
     EXPECT_TRUE(testing::MoveForcesMate(c.white, move, c.mateIn)) << Name(move);
@@ -233,8 +235,8 @@ TEST_P(MateProblem, SolvedWithTheMateDepthSet) {
     } else {
         EXPECT_EQ(Srch.StatusText, c.status);
     }
-    EXPECT_TRUE(Game.ExtendedTime);
-    EXPECT_EQ(Game.MateDepth, c.mateIn);   // at move 1 the count stays
+    EXPECT_TRUE(Engine.ExtendedTime);
+    EXPECT_EQ(Engine.MateDepth, c.mateIn);   // at move 1 the count stays
 }
 
 const ProblemCase Problems[] = {
@@ -254,8 +256,8 @@ class MateProblemAtLevelZero : public MateProblem {};
 TEST_P(MateProblemAtLevelZero, SolvedAsAtAnyLevel) {
     const ProblemCase& c = GetParam();
     LoadPlacement(c.placement);
-    Game.Level = 0;
-    Game.MateDepth = static_cast<int16_t>(c.mateIn);
+    Engine.Level = 0;
+    Engine.MateDepth = static_cast<int16_t>(c.mateIn);
     backend->StepPerReading = 1;
     const Move move = Play(c.white);
     EXPECT_TRUE(testing::MoveForcesMate(c.white, move, c.mateIn)) << Name(move);
@@ -284,10 +286,10 @@ TEST_P(MateDepthCount, WhiteHasOneMoveFewerOnEachLaterTurn) {
     const MateDepthCountCase& c = GetParam();
     LoadPlacement("k7/8/8/8/5p2/6pp/r3n2P/7K");   // one legal move each: nothing is searched
     if (!c.white) LoadPlacement("7k/R7/8/8/8/8/8/K7");
-    Game.MoveNumber = static_cast<int16_t>(c.moveNumber);
-    Game.MateDepth = static_cast<int16_t>(c.before);
+    moveNumber = static_cast<int16_t>(c.moveNumber);
+    Engine.MateDepth = static_cast<int16_t>(c.before);
     Play(c.white);
-    EXPECT_EQ(Game.MateDepth, c.after);
+    EXPECT_EQ(Engine.MateDepth, c.after);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, MateDepthCount,
@@ -305,8 +307,8 @@ class TimeLimit : public ThinkDriver, public ::testing::WithParamInterface<Limit
 TEST_P(TimeLimit, SearchStopsJustAfterItsLimit) {
     const LimitCase& c = GetParam();
     LoadPlacement(StartPlacement);
-    Game.Level = c.level;
-    Game.ExtendedTime = c.extended;
+    Engine.Level = c.level;
+    Engine.ExtendedTime = c.extended;
     backend->StepPerReading = 1;   // every reading of the clock takes a hundredth
     const Move move = Play(true);
     EXPECT_GT(IndexOf(1, Name(move)), 0);
@@ -329,10 +331,10 @@ TEST(ThinkClock, WallClockFallingBackAnHourMidThinkChangesNothing) {
     clocks.WallStep = -testing::Micros(3600);
     clocks.StepPerReading = 1000;   // a millisecond of thinking between two readings
     LoadPlacement(StartPlacement);
-    Game.Level = 3;
+    Engine.Level = 3;
     Move move;
     int16_t score = 0;
-    Think(true, move, score);
+    Think(true, 0, move, score);
     EXPECT_GT(IndexOf(1, MoveName(move.From, move.To)), 0);
     EXPECT_GT(clocks.Steady, testing::Micros(3.0));
     EXPECT_LE(clocks.Steady, testing::Micros(3.05));
@@ -343,7 +345,7 @@ TEST_F(ThinkDriver, MateHuntGivesWayAfterLevelOverThreeAndAHalf) {
     // Checks against the open black king keep the mate hunt busy for 1.39 s of this clock;
     // at level 3 it must give way after 3 / 3.5 = 0.857 s.
     LoadPlacement("rnbqr3/pppp4/8/4k3/8/2N5/5PPP/1Q2RRK1");
-    Game.Level = 3;
+    Engine.Level = 3;
     backend->StepPerReading = 1;
     Play(true);
     ASSERT_FALSE(Log.Times.empty());
@@ -354,7 +356,7 @@ TEST_F(ThinkDriver, MateHuntGivesWayAfterLevelOverThreeAndAHalf) {
 
 TEST_F(ThinkDriver, KeyStopsTheSearchAfterThirtySeconds) {
     LoadPlacement(StartPlacement);
-    Game.Level = 100;
+    Engine.Level = 100;
     backend->StepPerReading = 1;
     backend->Type("x");
     Play(true);
@@ -366,7 +368,7 @@ TEST_F(ThinkDriver, KeyStopsTheSearchAfterThirtySeconds) {
 TEST_F(ThinkDriver, ClearLeadLateInTheTimeEndsTheSearch) {
     // Rxd5 wins the queen: a lead above 300 once 0.68 of the time is gone ends the search.
     LoadPlacement("7k/6pp/8/3q4/8/8/6PP/3R2K1");
-    Game.Level = 10;
+    Engine.Level = 10;
     Log.AdvanceAtFirst = 700;
     Log.AdvanceLater = 400;
     const Move move = Play(true);
@@ -384,7 +386,7 @@ TEST_F(ThinkDriver, ClearLeadLateInTheTimeEndsTheSearch) {
 
 TEST_F(ThinkDriver, AdapterDeadlineHoldsWhateverTheSettings) {
     LoadPlacement(StartPlacement);
-    Game.MateDepth = 3;   // no time limits of its own
+    Engine.MateDepth = 3;   // no time limits of its own
     Srch.Deadline = 1.5;
     backend->StepPerReading = 1;
     const Move move = Play(true);
@@ -405,7 +407,7 @@ TEST_F(ThinkDriver, AdapterStopEndsBothPhasesAtOnce) {
 TEST_F(ThinkDriver, BoardAndKingsAreAsBefore) {
     LoadPlacement("r3k2r/1P4pp/8/3pP3/8/8/6PP/R3K2R", "KQkq", testing::Sq("d6"));
     const Board before = Pos.GameBoard;
-    Game.Level = 0;
+    Engine.Level = 0;
     Play(true);
     EXPECT_EQ(Pos.GameBoard, before);
     EXPECT_EQ(Pos.WhiteKingSquare, testing::Sq("e1"));
@@ -470,9 +472,9 @@ class PollLimit : public Poll, public ::testing::WithParamInterface<PollCase> {}
 
 TEST_P(PollLimit, StopsOnlyPastItsLimit) {
     const PollCase& c = GetParam();
-    Game.Level = c.level;
-    Game.ExtendedTime = c.extended;
-    Game.MateDepth = static_cast<int16_t>(c.mateDepth);
+    Engine.Level = c.level;
+    Engine.ExtendedTime = c.extended;
+    Engine.MateDepth = static_cast<int16_t>(c.mateDepth);
     Srch.MatePhase = c.matePhase;
     EXPECT_EQ(BatchStops(c.hundredths), c.stops) << c.what;
 }
@@ -492,7 +494,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PollCase{"mate hunt: not in a mate problem", 7, false, 1, true, 201, false}));
 
 TEST_F(Poll, KeyStopsOnlyAfterThirtySecondsAndStaysWaiting) {
-    Game.Level = 100;
+    Engine.Level = 100;
     backend->Type("x");
     Srch.NodeCount = 17 * 137 - 137;   // the next batch makes the count a multiple of 17
     EXPECT_FALSE(BatchStops(3000));
@@ -506,7 +508,7 @@ TEST_F(Poll, KeyStopsOnlyAfterThirtySecondsAndStaysWaiting) {
 }
 
 TEST_F(Poll, CountGoesPastThe32BitRange) {
-    Game.Level = 0;
+    Engine.Level = 0;
     Srch.NodeCount = 2147483647 - 10;   // a think of many hours at Level 72000
     BatchStops(0);
     EXPECT_EQ(Srch.NodeCount, 2147483647LL + 127);
@@ -516,9 +518,9 @@ TEST_F(Poll, CountGoesPastThe32BitRange) {
 }
 
 TEST_F(Poll, AdapterStopAndDeadline) {
-    Game.Level = 0;
-    Game.MateDepth = 3;
-    Game.ExtendedTime = true;
+    Engine.Level = 0;
+    Engine.MateDepth = 3;
+    Engine.ExtendedTime = true;
     Srch.Deadline = 1.0;
     EXPECT_FALSE(BatchStops(99));
     EXPECT_TRUE(BatchStops(100));

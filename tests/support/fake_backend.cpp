@@ -1,7 +1,7 @@
 #include "tests/support/fake_backend.h"
 
 #include "control/state.h"
-#include "rules/settings.h"
+#include "platform/backend.h"
 
 namespace zamu::testing {
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/backend.h"
+#include "platform/clock.h"
 
 namespace zamu::testing {
 
@@ -50,15 +51,9 @@ public:
     void Sound(int hertz) override { Tones.push_back(hertz); }
     void NoSound() override {}
     TimeOfDay Now() override {
-        long t = TimeHundredths;
+        const long t = TimeHundredths;
         TimeHundredths += StepPerReading;
-        t %= 24L * 360000;
-        TimeOfDay now;
-        now.Hour = static_cast<uint16_t>(t / 360000);
-        now.Minute = static_cast<uint16_t>(t / 6000 % 60);
-        now.Second = static_cast<uint16_t>(t / 100 % 60);
-        now.Hundredths = static_cast<uint16_t>(t % 100);
-        return now;
+        return TimeOfDayFromHundredths(t);
     }
     // The steady clock is the same fake clock, not wrapped at midnight.
     double SteadyNow() override {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/platform.h"
+#include "platform/clock.h"
 
 namespace zamu::testing {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rules/fen.h"
-#include "rules/settings.h"
+#include "control/game_state.h"
 
 namespace zamu::testing {
 
@@ -46,6 +46,13 @@ bool ReadUncheckedPlacement(const std::string& placement, Board& cells) {
     return rank == 1 && file == 9;
 }
 
+// As the game and the engine install a FEN: the position, then the game's numbers.
+void InstallParsed(const FenPosition& parsed) {
+    InstallFen(parsed);
+    Game.MoveNumber = static_cast<int16_t>(parsed.FullMoveNumber);
+    Game.MoveText.clear();
+}
+
 }  // namespace
 
 bool LoadFen(const std::string& fen, std::string* why) {
@@ -55,7 +62,7 @@ bool LoadFen(const std::string& fen, std::string* why) {
     const std::string reason = ParseFen(fields, parsed);
     if (why) *why = reason;
     if (!reason.empty()) return false;
-    InstallFen(parsed);
+    InstallParsed(parsed);
     return true;
 }
 
@@ -108,7 +115,7 @@ bool LoadUncheckedFen(const std::string& fen) {
     FenPosition parsed;
     if (!ParseFen(fields, parsed).empty()) return false;
     parsed.Cells = cells;
-    InstallFen(parsed);
+    InstallParsed(parsed);
     return true;
 }
 

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/settings.h"
+#include "control/game_state.h"
 #include "tests/support/fake_backend.h"
 
 namespace zamu::testing {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/keyboard.h"
 #include "tests/support/fake_backend.h"
 
 TEST(Smoke, FakeBackendInstalls) {

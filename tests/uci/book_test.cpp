@@ -51,7 +51,7 @@ TEST_F(UciBook, NotInASetUpPositionNorWhenOff) {
 
 TEST_F(UciBook, TheFirstMissLeavesTheBookForTheGame) {
     EXPECT_EQ(BookAnswer("position startpos moves g2g4 a7a6"), "") << "no line holds g2g4 a7a6";
-    EXPECT_FALSE(Game.InBook);
+    EXPECT_FALSE(Engine.InBook);
     EXPECT_EQ(BookAnswer("position startpos moves g2g4 a7a6 e2e4 e7e5"), "") << "the same game stays out";
     // A position line that does not continue the last one is another game.
     EXPECT_FALSE(BookAnswer("position startpos").empty());

@@ -28,7 +28,7 @@ TEST_F(UciProtocol, IsreadyAndSetoption) {
     EXPECT_EQ(Run("isready"), std::vector<std::string>{"readyok"});
     EXPECT_TRUE(Run("setoption name OwnBook value false").empty());
     EXPECT_FALSE(Uci.Options.OwnBook);
-    EXPECT_FALSE(Game.BookOn);
+    EXPECT_FALSE(Engine.BookOn);
     EXPECT_TRUE(Run("setoption name ownbook value TRUE").empty());
     EXPECT_TRUE(Uci.Options.OwnBook);
     EXPECT_TRUE(Run("setoption name Move Overhead value 100").empty());
@@ -63,8 +63,8 @@ TEST_F(UciProtocol, BadInputIsAnsweredAndTheEngineGoesOn) {
 
 TEST_F(UciProtocol, UcinewgameResetsTheGame) {
     Run("position fen 4k3/8/8/8/8/8/8/4K3 b - - 0 30 moves e8d8");
-    Game.ExtendedTime = true;
-    Game.InBook = false;
+    Engine.ExtendedTime = true;
+    Engine.InBook = false;
     EXPECT_TRUE(Run("ucinewgame").empty());
     Board start;
     CopyBoard(start, Pos.GameBoard);
@@ -73,8 +73,8 @@ TEST_F(UciProtocol, UcinewgameResetsTheGame) {
     EXPECT_TRUE(Pos.SideToMove);
     EXPECT_EQ(Game.MoveNumber, 1);
     EXPECT_TRUE(Game.MoveText.empty());
-    EXPECT_FALSE(Game.ExtendedTime);
-    EXPECT_TRUE(Game.InBook);
+    EXPECT_FALSE(Engine.ExtendedTime);
+    EXPECT_TRUE(Engine.InBook);
     EXPECT_EQ(Pos.PositionHistory[20][35], -9);
     EXPECT_TRUE(Uci.Line.FromStart);
 }
@@ -125,7 +125,7 @@ TEST_F(UciProtocol, GoMateFindsTheMateAndReportsItInMoves) {
     std::vector<std::string> answer = Run("position fen 6k1/5ppp/8/8/8/8/5PPP/3R2K1 w - - 0 1\ngo mate 1");
     EXPECT_EQ(answer.back(), "bestmove d1d8");
     EXPECT_NE(LastStartingWith(answer, "info depth").find("score mate 1 "), std::string::npos);
-    EXPECT_EQ(Game.MateDepth, 0) << "mate n is one search's request";
+    EXPECT_EQ(Engine.MateDepth, 0) << "mate n is one search's request";
 }
 
 TEST_F(UciProtocol, GoMateInTwoFromALaterWhiteMove) {
@@ -135,7 +135,7 @@ TEST_F(UciProtocol, GoMateInTwoFromALaterWhiteMove) {
         Run("position fen 2r3k1/5ppp/8/8/8/8/3R1PPP/3R2K1 w - - 0 10\ngo mate 2");
     EXPECT_NE(LastStartingWith(answer, "info depth").find("score mate 2 "), std::string::npos);
     EXPECT_EQ(answer.back(), "bestmove d2d8");
-    EXPECT_EQ(Game.MateDepth, 0);
+    EXPECT_EQ(Engine.MateDepth, 0);
 }
 
 TEST_F(UciProtocol, MatedSideSeesANegativeMate) {

@@ -63,7 +63,7 @@ TEST_F(UciStrength, ALimitedSearchStopsAtItsDepth) {
     EXPECT_GE(deepest, 1);
     EXPECT_LE(deepest, depth + 1) << "an interrupted iteration's move may be reported one deeper";
     EXPECT_TRUE(StartsWith(answer.back(), "bestmove "));
-    EXPECT_FALSE(Game.Varying);
+    EXPECT_FALSE(Engine.Varying);
     Run("setoption name UCI_LimitStrength value false");
     answer = Run("go depth 4");
     EXPECT_NE(CountStartingWith(answer, "info depth 4 "), 0);

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <regex>
 
+#include "platform/backend.h"
+#include "platform/clock.h"
 #include "tests/support/fake_clocks.h"
 #include "tests/uci/uci_fixture.h"
 
@@ -97,7 +99,7 @@ protected:
 TEST_F(UciClock, MoveTimeStopsAtTheDeadline) {
     Run("position startpos moves d2d4 d7d5");
     long taken = TimeOfGo("go movetime 3000");
-    EXPECT_EQ(Game.Level, 3);
+    EXPECT_EQ(Engine.Level, 3);
     // Every reading of the fake clock moves it on by a hundredth, so the few readings made
     // while the search unwinds show as time; the deadline keeps the overhead, 20 ms, and
     // 1 %, 30 ms, in hand.
@@ -113,7 +115,7 @@ TEST_F(UciClock, MoveTimeStopsAtTheDeadline) {
 TEST_F(UciClock, ClockGivesTheGameItsLevel) {
     Run("position startpos moves d2d4 d7d5");
     long taken = TimeOfGo("go wtime 60000 btime 60000");
-    EXPECT_NEAR(Game.Level, 1.9993, 1e-3);
+    EXPECT_NEAR(Engine.Level, 1.9993, 1e-3);
     EXPECT_LE(taken, 215) << "the move's share of the clock is about two seconds";
     EXPECT_TRUE(StartsWith(lines.back(), "bestmove "));
 }
@@ -216,7 +218,7 @@ TEST_F(UciPace, BulletClockStaysWithinItsShare) {
     clocks->StepPerReading = 20;
     Run("position startpos moves e2e4 e7e5 g1f3 b8c6");
     const double taken = TimeOfGo("go wtime 1000 btime 1000 winc 10 binc 10");
-    EXPECT_NEAR(Game.Level, 0.0402, 1e-3);
+    EXPECT_NEAR(Engine.Level, 0.0402, 1e-3);
     EXPECT_LE(taken, 0.0402) << "within the share of a one-second game";
     EXPECT_TRUE(StartsWith(lines.back(), "bestmove "));
 }

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "rules/settings.h"
+#include "control/game_state.h"
+#include "rules/engine_settings.h"
 #include "search/search.h"
 #include "tests/support/fake_backend.h"
 #include "uci/uci.h"

@@ -1,0 +1,63 @@
+// The platform's own state, one instance that the files of platform/ share among themselves;
+// nothing above platform/ includes this.
+#pragma once
+
+#include <atomic>
+#include <csignal>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/keyboard.h"
+#include "platform/surface.h"
+
+namespace zamu {
+
+// Scratch space of FloodFill: a stamp per pixel marks the pixels the current fill has reached,
+// so no clearing is needed between fills; the stack holds at most one entry per pixel.
+struct FloodFillWorkspace {
+    uint16_t Stamp[ScreenHeight][ScreenWidth] = {};
+    uint16_t CurrentStamp = 0;
+    uint32_t Stack[ScreenHeight * ScreenWidth] = {};
+};
+
+struct PlatformState {
+    std::unique_ptr<Backend> InstalledBackend;
+
+    // Graphics start-up.
+    bool DisplayRegistered = false;
+    int LastGraphResult = 0;
+    std::string DisplayFailure;        // the backend's reason when the display could not be opened
+    std::string ScreenshotFile;        // written when the graphics close ("" = none)
+
+    // Quit requests: set from a signal handler, so a plain flag of the signal-safe type.
+    volatile std::sig_atomic_t QuitRequestPending = 0;
+    bool QuitThrown = false;           // UserQuit has been thrown; nothing waits any more
+
+    std::mt19937 RandomGenerator{5489u};
+
+    int PrinterDescriptor = -1;        // -1: no printer, lines go nowhere
+
+    ClickMeaning Clicks = ClickMeaning::Nothing;   // what a left click means at the next waits
+
+    // The clock: the source (null: the real clocks) and its first reading, the start of the
+    // time of day.
+    std::unique_ptr<ClockSource> Clock;
+    bool ClockAnchored = false;
+    int64_t AnchorMicrosecondsOfDay = 0;
+    int64_t AnchorSteadyMicroseconds = 0;
+    // The window's display: set from Xlib's handler of a broken connection (any thread).
+    std::atomic<bool> DisplayGone{false};
+    bool AlsaErrorsSilenced = false;   // the sound library's error handler is set (once a run)
+
+    FloodFillWorkspace Fill;
+};
+extern PlatformState Plat;
+
+// The error code of RegisterDisplayDriver and InitGraph when there is no display.
+constexpr int GraphNoDisplay = -2;
+
+}  // namespace zamu

@@ -1,0 +1,9 @@
+#include "rules/engine_settings.h"
+
+namespace zamu {
+
+EngineSettings Engine;
+
+void ResetEngineSettings() { Engine = EngineSettings{}; }
+
+}  // namespace zamu
