@@ -149,8 +149,10 @@ async function playGame(args, opening, aWhite) {
   }
 }
 
-function eloFromScore(score) {
-  const s = Math.min(Math.max(score, 0.001), 0.999);
+// A score of 0 or 1 has no finite rating: it is held half a point inside.
+function eloFromScore(score, games) {
+  const edge = 0.5 / games;
+  const s = Math.min(Math.max(score, edge), 1 - edge);
   return -400 * Math.log10(1 / s - 1);
 }
 
@@ -161,8 +163,8 @@ function summary(results, bElo) {
   const mean = points / n;
   const variance = results.reduce((sum, r) => sum + (r - mean) ** 2, 0) / n;
   const error = 1.96 * Math.sqrt(variance / n);
-  const diff = eloFromScore(mean);
-  const low = eloFromScore(mean - error), high = eloFromScore(mean + error);
+  const diff = eloFromScore(mean, n);
+  const low = eloFromScore(mean - error, n), high = eloFromScore(mean + error, n);
   const base = bElo ?? 0;
   return `games ${n}: +${wins} =${draws} -${n - wins - draws}, score ${points}/${n} (${(100 * mean).toFixed(1)} %), ` +
     `rating ${Math.round(base + diff)} (95 %: ${Math.round(base + low)} .. ${Math.round(base + high)}, ` +
