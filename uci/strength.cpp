@@ -1,9 +1,9 @@
 // UCI_LimitStrength and UCI_Elo: a weaker player made of the think driver's own means, fewer
-// plies, a shorter think and the varying choice among near-equal root moves.  Each step of
-// the table was measured in matches at one second per move (bench/elo_calibration.md); a
-// rating between two steps plays as the weaker of them, so that the engine is never stronger
-// than the rating it was given.
+// plies, a shorter think and the varying choice among near-equal root moves.  Each step's
+// rating was measured in matches at one second per move (bench/elo_calibration.md); a rating
+// plays at the step nearest to it.
 #include <algorithm>
+#include <cstdlib>
 
 #include "uci/uci.h"
 
@@ -11,15 +11,15 @@ namespace zamu {
 
 namespace {
 
-// Strongest last; the top step is the full engine.
+// The measured rating of each step, strongest last; the top step is the full engine.  One
+// ply (about 240) is too weak to be worth offering.
 constexpr StrengthStep StrengthSteps[] = {
-    {MinUciElo, 1, 0.25, true},
-    {800, 2, 0.25, true},
-    {1000, 3, 0.25, true},
-    {1150, 4, 0.5, true},
-    {1300, 5, 0.5, true},
-    {1450, 6, 1.0, true},
-    {MaxUciElo, 0, 1.0, false},
+    {680, 2, 0.25, true},
+    {890, 3, 0.25, true},
+    {1160, 4, 0.5, true},
+    {1270, 5, 0.5, true},
+    {1390, 6, 1.0, true},
+    {1480, 0, 1.0, false},
 };
 
 }  // namespace
@@ -31,7 +31,7 @@ StrengthStep StrengthFor(bool limited, int elo) {
     elo = ClampUciElo(elo);
     StrengthStep step = StrengthSteps[0];
     for (const StrengthStep& s : StrengthSteps)
-        if (s.Elo <= elo) step = s;
+        if (std::abs(s.Elo - elo) < std::abs(step.Elo - elo)) step = s;
     return step;
 }
 

@@ -69,8 +69,8 @@ TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverh
 // ---------------------------------------------------------------------------------------------
 
 // UCI_Elo's range: the ratings the calibration in bench/ supports.
-constexpr int MinUciElo = 600;
-constexpr int MaxUciElo = 1550;
+constexpr int MinUciElo = 700;
+constexpr int MaxUciElo = 1500;
 
 struct UciOptions {
     bool OwnBook = true;

@@ -28,14 +28,14 @@ TEST_F(UciStrength, OptionsAreShownAndRatingsOffTheRangeAreHeld) {
     EXPECT_EQ(Run("setoption name UCI_LimitStrength value sometimes").size(), 1u);
 }
 
-// A higher rating never searches fewer plies or thinks shorter; the top of the range and an
-// engine not limited are the full engine.
+// A higher rating never searches fewer plies or thinks shorter, and plays at a step near it;
+// the top of the range and an engine not limited are the full engine.
 TEST_F(UciStrength, StepsGrowWithTheRating) {
     StrengthStep before = StrengthFor(true, MinUciElo);
     EXPECT_GT(before.Depth, 0);
     for (int elo = MinUciElo; elo <= MaxUciElo; elo += 10) {
         StrengthStep step = StrengthFor(true, elo);
-        EXPECT_LE(step.Elo, elo);
+        EXPECT_LE(std::abs(step.Elo - elo), 150) << elo;
         bool deeper = step.Depth == 0 || (before.Depth != 0 && step.Depth >= before.Depth);
         EXPECT_TRUE(deeper) << elo;
         EXPECT_GE(step.TimeShare, before.TimeShare) << elo;
