@@ -19,7 +19,7 @@ constexpr StrengthStep StrengthSteps[] = {
     {1160, 4, 0.5, true},
     {1270, 5, 0.5, true},
     {1390, 6, 1.0, true},
-    {1480, 0, 1.0, false},
+    {1520, 0, 1.0, false},
 };
 
 }  // namespace
