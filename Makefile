@@ -4,7 +4,7 @@
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev \
-            desktop-file-utils man-db groff-base dpkg-dev xvfb xdotool
+            desktop-file-utils man-db groff-base dpkg-dev lintian xvfb xdotool x11-utils python3
 # The browser build and its test: Debian's emscripten and the system chromium (npm is needed too;
 # it comes with Node.js, which emscripten depends on).
 WEB_PACKAGES := emscripten chromium

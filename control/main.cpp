@@ -4,6 +4,7 @@
 #include "control/gamelog.h"
 #include "control/options.h"
 #include "control/program.h"
+#include "desktop/icon.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
 #include "platform/random.h"
@@ -24,6 +25,15 @@ bool InstallBackend() {
 }
 
 constexpr int BadScriptExit = 2;
+constexpr int WindowIconSize = 64;
+
+// The window shows the knight of the installed icons.  Its picture is drawn on the graphics
+// surface before anything else is drawn there, and the surface is then put back as it was.
+void GiveTheWindowItsIcon() {
+    const auto surfaceBefore = std::make_unique<zamu::SurfaceState>(zamu::Surface);
+    zamu::SetWindowIcon(WindowIconSize, zamu::IconPicture(WindowIconSize), zamu::IconTransparentColour);
+    zamu::Surface = *surfaceBefore;
+}
 
 }  // namespace
 
@@ -34,6 +44,7 @@ int main(int argc, char** argv) {
     code = zamu::AcceptGivenPosition(zamu::ProgramOptions.StartFen, zamu::ProgramOptions.MateDepth);
     if (code >= 0) return code;
     if (!InstallBackend()) return BadScriptExit;
+    if (!zamu::ProgramOptions.Headless) GiveTheWindowItsIcon();
     // The random generator is seeded before anything else of the run, as the title screen,
     // the book shuffle and the think driver all draw from it.
     const zamu::Options& options = zamu::ProgramOptions;

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/devices.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/program_name.h"
 #include "platform/random.h"
@@ -62,7 +63,7 @@ void AskForRecordFile() {
     Game.RecordFileName = ConsoleReadLine();
     if (!Game.RecordFileName.empty()) {
         Game.RecordOpen = true;
-        OpenRecord(Game.RecordFileName);
+        OpenRecord(ExpandHomeFolder(Game.RecordFileName));
     }
 }
 

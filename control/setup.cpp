@@ -69,14 +69,21 @@ constexpr Rectangle ScreenRectangles[] = {
     {{279, 447}, {{162, 0}, {0, 31}, {-162, 0}, {0, -31}}},        // move entry and messages
 };
 
-// Any key but S or s plays from the initial position.  Autoplay and the printer option
-// never stop to ask.
+// A key, or a left click anywhere on the picture, which stands for a key that is neither S nor s.
+int ReadAnswerOrClick() {
+    static_assert(ClickAnyKeyCode != 'S' && ClickAnyKeyCode != 's');
+    ClickMeaningScope clicks(ClickMeaning::AnyKey);
+    return ReadKey();
+}
+
+// Any key but S or s plays from the initial position, and so does a click (its key is no s),
+// so a player with only a mouse gets a game.  Autoplay and the printer option never stop to ask.
 bool AskForSetup() {
     if (Game.Autoplay || Game.Auto232) return false;
     SetTextStyle(2);
     Write(LightGreen, OpeningQuestion);
     Write(LightGrey, OpeningHint);
-    const int key = ReadKey();
+    const int key = ReadAnswerOrClick();
     Remove(OpeningQuestion);
     Remove(OpeningHint);
     return key == 'S' || key == 's';

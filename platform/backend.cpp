@@ -60,6 +60,7 @@ void InstallQuitSignals() {
     action.sa_flags = SA_RESETHAND;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);   // the terminal was closed: a quit as well
 }
 
 void IgnoreBrokenPipes() {

@@ -7,16 +7,19 @@
 // own (tests/support/fake_backend.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 
 namespace zamu {
 
-// A quit request from outside the game (window closed, SIGINT, SIGTERM) interrupts whatever
-// the program is doing: the next key test, key read or wait throws UserQuit, and the program
-// entry ends the run as the "exit" command does, with the record complete and the report shown.
+// A quit request from outside the game (window closed, SIGINT, SIGTERM, SIGHUP) interrupts
+// whatever the program is doing: the next key test, key read or wait throws UserQuit, and the
+// program entry ends the run as the "exit" command does, with the record complete and the report
+// shown.
 struct UserQuit {};
 
 // The headless key script has run out while the program waits on the graphics screen.
@@ -68,6 +71,10 @@ public:
     // A text file has been written to (and flushed): the page keeps a copy in the browser's
     // storage; the other backends have nothing to do.
     virtual void FileWritten(const std::string& /*name*/) {}
+
+    // A line of a problem has gone to standard error: a console that the user sees elsewhere
+    // (the window's text screen) shows it too.
+    virtual void ProblemReported(const std::string& /*line*/) {}
 };
 
 // What the program tells the backend it starts (from its command line).
@@ -91,7 +98,12 @@ void SetBackend(std::unique_ptr<Backend> backend);
 Backend& Platform();
 bool HasBackend();
 
-// SIGINT and SIGTERM request a quit (see UserQuit).
+// The window's icon, given before the window opens: a size x size picture of palette indices
+// (row after row), transparent where it has transparentColour.  The program passes the knight
+// that the installed icons show; backends without a window keep it unused.
+void SetWindowIcon(int size, std::vector<uint8_t> pixels, int transparentColour);
+
+// SIGINT, SIGTERM and SIGHUP request a quit (see UserQuit).
 void InstallQuitSignals();
 // A write to a pipe whose reader has gone fails (and is dropped) instead of ending the program.
 void IgnoreBrokenPipes();

@@ -94,6 +94,7 @@ bool KeepExistingFile(const std::string& name, std::string& reason) {
 void ReportProblem(const std::string& line) {
     std::fprintf(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
+    if (HasBackend()) Platform().ProblemReported(line);
 }
 
 std::string HostName() {

@@ -27,7 +27,12 @@ void TextFileClose(TextFile& file);
 // when the rename fails.
 bool KeepExistingFile(const std::string& name, std::string& reason);
 
-// One line of a problem on standard error (the run goes on).
+// A name starting "~/" with the home folder ($HOME; without it, the user's entry in the password
+// database) in place of the "~"; any other name as it is ("~user/" too).
+std::string ExpandHomeFolder(const std::string& name);
+
+// One line of a problem on standard error (the run goes on), and on the backend's console when
+// that is not the terminal.
 void ReportProblem(const std::string& line);
 
 // The machine's host name and today's local date as YYYY.MM.DD.

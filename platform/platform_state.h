@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -51,6 +52,15 @@ struct PlatformState {
     int64_t AnchorSteadyMicroseconds = 0;
     // The window's display: set from Xlib's handler of a broken connection (any thread).
     std::atomic<bool> DisplayGone{false};
+    // The window was destroyed under the program (by another client): set from Xlib's handler
+    // of a request that named it.
+    std::atomic<bool> WindowDestroyed{false};
+    unsigned long WatchedXWindow = 0;        // the window's X id, for its error handler
+    void* PreviousXErrorHandler = nullptr;   // the handler found there (SDL's), for other errors
+    // The window's icon (SetWindowIcon): IconSize 0 for none.
+    int IconSize = 0;
+    std::vector<uint8_t> IconPixels;
+    int IconTransparentColour = -1;
     bool AlsaErrorsSilenced = false;   // the sound library's error handler is set (once a run)
 
     FloodFillWorkspace Fill;

@@ -11,6 +11,13 @@ namespace zamu {
 SurfaceState Surface;
 PlatformState Plat;
 
+void SetWindowIcon(int size, std::vector<uint8_t> pixels, int transparentColour) {
+    const bool fits = size > 0 && pixels.size() == static_cast<size_t>(size) * static_cast<size_t>(size);
+    Plat.IconSize = fits ? size : 0;
+    Plat.IconPixels = fits ? std::move(pixels) : std::vector<uint8_t>{};
+    Plat.IconTransparentColour = transparentColour;
+}
+
 void ResetPlatformState() {
     Surface = SurfaceState{};
     PrinterClose();
@@ -22,6 +29,10 @@ void ResetPlatformState() {
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
     Plat.DisplayGone.store(false);
+    Plat.WindowDestroyed.store(false);
+    Plat.WatchedXWindow = 0;
+    Plat.PreviousXErrorHandler = nullptr;
+    SetWindowIcon(0, {}, -1);
     Plat.RandomGenerator.seed(5489u);
     SetClockSource(nullptr);
 }

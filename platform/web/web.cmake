@@ -7,7 +7,7 @@ file(GLOB ZAMU_WEB_SOURCES CONFIGURE_DEPENDS
   platform/*.cpp platform/headless/*.cpp platform/web/*.cpp uci/*.cpp)
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/platform/png_writer\\.cpp$")
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/uci/(main|fuzz_[^/]*)\\.cpp$")
-list(APPEND ZAMU_WEB_SOURCES uci/web/page_bench.cpp)
+list(APPEND ZAMU_WEB_SOURCES uci/web/page_bench.cpp desktop/icon.cpp)
 
 set(ZAMU_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/browser_library.js)
 set(ZAMU_WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/web/index.html)

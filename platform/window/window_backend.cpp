@@ -8,6 +8,8 @@
 // drawn, resizable and closable while the computer thinks.
 #include <chrono>
 #include <deque>
+#include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -28,6 +30,7 @@ constexpr auto KeyTestPumpInterval = std::chrono::milliseconds(8);
 constexpr auto KeyTestShowInterval = std::chrono::milliseconds(40);
 // A wait wakes this often even without events, so a quit signal is seen at once.
 constexpr int WaitSliceMilliseconds = 100;
+constexpr const char* ClearScreenCode = "\x1b[2J";
 constexpr size_t KeyBufferLimit = 64;   // codes; further keys are dropped as a full PC buffer drops them
 
 class WindowBackend : public Backend {
@@ -36,7 +39,11 @@ public:
         : Screen(std::move(screen)), RequestedScale(settings.Scale), ConsoleInWindow(settings.ConsoleInWindow) {}
     ~WindowBackend() override { CloseWindow(); }
 
+    // A window that went away before the graphics came (while problem lines waited for their
+    // key) is a quit on its way, not a machine without a display: the run ends as a quit does.
     bool OpenDisplay(std::string& reason) override {
+        HoldProblemsUntilKey();
+        if (WindowOpen && !WindowUsable()) return true;
         if (!EnsureWindow(reason)) return false;
         ShowingGraphics = true;
         ShowIfChanged();
@@ -47,6 +54,7 @@ public:
     void CloseDisplay() override {
         ShowingGraphics = false;
         if (ConsoleInWindow && WindowUsable()) {
+            ShowPendingProblems();
             ShowIfChanged();
             return;
         }
@@ -78,6 +86,7 @@ public:
 
     std::string ConsoleReadLine() override {
         if (!ConsoleOnScreen()) return ReadConsoleLineFromStdin();
+        ProblemsOnScreen = false;   // the keys of the line are the next keys
         LineEditor editor(Text);
         Text.SetCursorShown(true);
         while (!editor.Done()) {
@@ -97,11 +106,8 @@ public:
             ReadConsoleKeyFromStdin();
             return;
         }
-        ClickMeaningScope clicks(ClickMeaning::AnyKey);
-        Pump(0);
-        Keys.clear();
-        WaitForKey();
-        Keys.clear();
+        ProblemsOnScreen = false;
+        WaitForNewKey();
     }
 
     // The text screen takes the console's colour codes, so it counts as a terminal.
@@ -112,8 +118,17 @@ public:
             WriteToStdout(text);
             return;
         }
+        if (text.find(ClearScreenCode) != std::string::npos) HoldProblemsUntilKey();
         Text.Write(text);
         ShowIfChanged();
+    }
+
+    // A menu user never sees standard error: the line goes onto the text screen too, at once
+    // when it is shown, else when the graphics give way to it again.
+    void ProblemReported(const std::string& line) override {
+        if (!ConsoleInWindow) return;
+        PendingProblems.push_back(line);
+        if (!ShowingGraphics && ConsoleOnScreen()) ShowPendingProblems();
     }
 
     void Sound(int hertz) override {
@@ -140,10 +155,13 @@ private:
         if (!WindowOpen) return false;
         if (!Screen->Lost()) return true;
         if (!LossReported) {
-            // Losing the display is a quit: the record is complete, the report goes to the terminal.
+            // Losing the display is a quit: the record is complete, the report goes to the
+            // terminal.  A window destroyed under the program is closed, as by its close button.
             LossReported = true;
-            std::fputs("zamu: the display went away\n", stderr);
-            std::fflush(stderr);
+            if (!Screen->Destroyed()) {
+                std::fputs("zamu: the display went away\n", stderr);
+                std::fflush(stderr);
+            }
             RequestQuit();
         }
         return false;
@@ -172,6 +190,34 @@ private:
         if (EnsureWindow(reason)) return true;
         ConsoleInWindow = false;
         return false;
+    }
+
+    void ShowPendingProblems() {
+        if (PendingProblems.empty()) return;
+        if (Text.CursorColumn() != 0) Text.Write("\n");
+        for (const std::string& line : PendingProblems) Text.Write(line + "\n");
+        PendingProblems.clear();
+        ProblemsOnScreen = true;
+        ShowIfChanged();
+    }
+
+    // The problem lines stay on the text screen until the next key: neither the graphics nor a
+    // cleared screen replace them before it (a quit does not wait).
+    void HoldProblemsUntilKey() {
+        if (!ProblemsOnScreen) return;
+        ProblemsOnScreen = false;
+        if (!WindowUsable()) return;
+        WaitForNewKey();
+    }
+
+    // A key pressed from now on (what was typed before is dropped); a click counts as one.
+    void WaitForNewKey() {
+        ClickMeaningScope clicks(ClickMeaning::AnyKey);
+        ShowIfChanged();
+        Pump(0);
+        Keys.clear();
+        WaitForKey();
+        Keys.clear();
     }
 
     int TakeKey() {
@@ -251,6 +297,8 @@ private:
     SteadyClock::time_point LastShow{};
     std::deque<int> Keys;
     TextScreen Text;
+    std::vector<std::string> PendingProblems;   // reported while the graphics were shown
+    bool ProblemsOnScreen = false;              // problem lines shown, no key since
     uint8_t TextPicture[TextPictureHeight * TextPictureWidth] = {};
 };
 

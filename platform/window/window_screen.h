@@ -32,6 +32,10 @@ bool WindowToPicture(const Viewport& view, int pictureWidth, int pictureHeight, 
 void DrawPictureRows(const uint8_t* picture, int pictureWidth, int pictureHeight, const Viewport& view,
                      const uint32_t palette[16], uint32_t* window, int pitch, int firstRow, int endRow);
 
+// The icon's pixels as 32-bit ARGB (alpha 0 where the picture has transparentColour, else
+// opaque in the palette's colour), row after row; empty for indices above 15.
+std::vector<uint32_t> IconArgbPixels(const std::vector<uint8_t>& pixels, int transparentColour);
+
 // The window rows [first, end) that show the picture rows [top, bottom].
 void WindowRowsOfPictureRows(const Viewport& view, int pictureHeight, int top, int bottom, int& first, int& end);
 
@@ -52,8 +56,11 @@ public:
     // device (without one, tones are silent).
     virtual bool Open(int scale, std::string& reason) = 0;
     virtual void Close() = 0;
-    // The display went away (the X server ended): nothing of it may be touched any more.
+    // The display went away (the X server ended), or the window was destroyed under the
+    // program: nothing of it may be touched any more.
     virtual bool Lost() = 0;
+    // Lost because the window was destroyed (by another program): a close, nothing to report.
+    virtual bool Destroyed() { return false; }
     // The next event, waiting at most timeoutMs for one (0: only what is there already).
     // Redrawing after a resize or an expose is the window system's own business.
     virtual bool NextEvent(int timeoutMs, WindowEvent& event) = 0;

@@ -42,26 +42,67 @@ int OnXConnectionBroken(Display*) {
 
 void OnXConnectionBrokenExit(Display*, void*) {}   // returning lets Xlib give up on the display
 
+// ---------------------------------------------------------------------------------------------
+// The window destroyed under the program (by another client, e.g. `xdotool windowclose`).
+// Every request that still names it fails with BadWindow or BadDrawable, and Xlib's default
+// answer to an error is a line and exit() from inside the call.  Such an error is the window
+// going away instead: a close, as the window manager's close is; from then on the window is not
+// touched, and further errors (requests already on their way) mean nothing.  Other errors go to
+// the handler that was there before (SDL's, which ends as Xlib's does).
+// ---------------------------------------------------------------------------------------------
+
+int OnXError(Display* display, XErrorEvent* error) {
+    if (Plat.WindowDestroyed.load()) return 0;
+    const bool aboutTheWindow = error->resourceid == Plat.WatchedXWindow &&
+                                (error->error_code == BadWindow || error->error_code == BadDrawable);
+    if (aboutTheWindow) {
+        Plat.WindowDestroyed.store(true);
+        RequestQuit();
+        return 0;
+    }
+    auto previous = reinterpret_cast<XErrorHandler>(Plat.PreviousXErrorHandler);
+    return previous ? previous(display, error) : 0;
+}
+
 using SetIOErrorHandlerFunction = decltype(&XSetIOErrorHandler);
 using SetIOErrorExitHandlerFunction = decltype(&XSetIOErrorExitHandler);
+using SetErrorHandlerFunction = decltype(&XSetErrorHandler);
+using GetWindowAttributesFunction = decltype(&XGetWindowAttributes);
+
+// The X side of the window, when SDL runs on X11: what the program asks of Xlib itself.
+struct XWindowWatch {
+    Display* XDisplay = nullptr;
+    ::Window XWindow = 0;
+    GetWindowAttributesFunction GetAttributes = nullptr;
+};
 
 // SDL loads libX11 itself; the handlers are set in that same library.  Without the exit
-// handler (an Xlib older than 1.7) the loss cannot be survived and nothing is changed.
-void WatchForLostDisplay(SDL_Window* window) {
+// handler (an Xlib older than 1.7) the loss of the display cannot be survived and is left to
+// Xlib.  The error handler goes in after SDL's, which SDL set when it opened the display.
+XWindowWatch WatchTheX11Window(SDL_Window* window) {
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || std::strcmp(driver, "x11") != 0) return;
+    if (!driver || std::strcmp(driver, "x11") != 0) return {};
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return {};
     void* library = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-    if (!library) return;
+    if (!library) return {};
     auto setHandler = reinterpret_cast<SetIOErrorHandlerFunction>(dlsym(library, "XSetIOErrorHandler"));
     auto setExitHandler = reinterpret_cast<SetIOErrorExitHandlerFunction>(dlsym(library, "XSetIOErrorExitHandler"));
     if (setHandler && setExitHandler) {
         setHandler(&OnXConnectionBroken);
         setExitHandler(info.info.x11.display, &OnXConnectionBrokenExit, nullptr);
     }
+    XWindowWatch watch{info.info.x11.display, info.info.x11.window,
+                       reinterpret_cast<GetWindowAttributesFunction>(dlsym(library, "XGetWindowAttributes"))};
+    auto setErrorHandler = reinterpret_cast<SetErrorHandlerFunction>(dlsym(library, "XSetErrorHandler"));
+    if (setErrorHandler) {
+        Plat.WatchedXWindow = watch.XWindow;
+        XErrorHandler previous = setErrorHandler(&OnXError);
+        if (previous != &OnXError) Plat.PreviousXErrorHandler = reinterpret_cast<void*>(previous);
+    }
     dlclose(library);   // SDL still holds it
+    return watch;
 }
 
 // Without a sound card ALSA writes a screenful of its configuration errors to standard error
@@ -110,7 +151,8 @@ public:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        WatchForLostDisplay(Window);
+        X11 = WatchTheX11Window(Window);
+        ShowIcon();
         // Mouse motion would only wake the waits for nothing.
         SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
         SDL_StartTextInput();
@@ -133,7 +175,8 @@ public:
         SDL_Quit();
     }
 
-    bool Lost() override { return Plat.DisplayGone.load(); }
+    bool Lost() override { return Plat.DisplayGone.load() || Destroyed(); }
+    bool Destroyed() override { return Plat.WindowDestroyed.load(); }
 
     bool NextEvent(int timeoutMs, WindowEvent& out) override {
         if (!IsOpen || Lost()) return false;
@@ -223,8 +266,30 @@ private:
         return std::max(scale, 1);
     }
 
+    // The knight of the installed icons, as the window's own (_NET_WM_ICON on X11).
+    void ShowIcon() {
+        if (Plat.IconSize == 0) return;
+        std::vector<uint32_t> argb = IconArgbPixels(Plat.IconPixels, Plat.IconTransparentColour);
+        if (argb.empty()) return;
+        SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(argb.data(), Plat.IconSize, Plat.IconSize, 32,
+                                                               Plat.IconSize * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!icon) return;
+        SDL_SetWindowIcon(Window, icon);
+        SDL_FreeSurface(icon);
+    }
+
+    // A window unmapped may have been destroyed: a request that names it tells (its error goes
+    // to OnXError), so a wait does not go on for keys of a window that is no more.
+    void CheckTheWindowStillThere() {
+        if (!X11.GetAttributes) return;
+        XWindowAttributes attributes;
+        X11.GetAttributes(X11.XDisplay, X11.XWindow, &attributes);
+    }
+
     void WindowChanged(uint8_t what) {
-        if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESIZED) {
+        if (what == SDL_WINDOWEVENT_HIDDEN) {
+            CheckTheWindowStillThere();
+        } else if (what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESIZED) {
             Redraw();
         } else if (what == SDL_WINDOWEVENT_EXPOSED) {
             if (WholeWindowStale) Redraw();
@@ -346,6 +411,7 @@ private:
 
     bool IsOpen = false;
     SDL_Window* Window = nullptr;
+    XWindowWatch X11;
     SDL_Surface* Staging = nullptr;
     std::vector<uint8_t> Shadow;   // the picture as last shown
     int ShownWidth = 0, ShownHeight = 0;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "control/game_state.h"
 #include "control/program.h"
 #include "control/record.h"
+#include "control/setup.h"
 #include "control/state.h"
 #include "platform/backend.h"
 #include "platform/keyboard.h"
@@ -111,6 +114,25 @@ TEST_F(ProgramTest, StartUpCreatesTheNamedRecordFile) {
     if (file) std::fclose(file);
     ResetAllState();
     std::remove(name.c_str());
+}
+
+// A name typed as "~/..." is in the home folder, as a menu user means it (no shell expands it).
+TEST_F(ProgramTest, StartUpPutsATildeNameIntoTheHomeFolder) {
+    const std::string home = ::testing::TempDir() + "spine_home";
+    std::filesystem::create_directories(home);
+    const char* oldHome = std::getenv("HOME");
+    const std::string savedHome = oldHome ? oldHome : "";
+    ::setenv("HOME", home.c_str(), 1);
+    keys->ConsoleLines.push_back("~/games.txt");
+    keys->Busy('x');
+    StartUp();
+    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+    else ::unsetenv("HOME");
+    EXPECT_TRUE(std::filesystem::exists(home + "/games.txt"));
+    EXPECT_FALSE(std::filesystem::exists("~"));
+    EXPECT_EQ(Game.RecordFileName, home + "/games.txt");
+    ResetAllState();
+    std::filesystem::remove_all(home);
 }
 
 TEST_F(ProgramTest, TitleEndsAtAWaitingKeyWithTextSizeOne) {
@@ -423,7 +445,8 @@ TEST_F(ProgramTest, QuitFromOutsideEndsTheRunLikeExit) {
 namespace zamu {
 namespace {
 
-// A click at the title and at the end of a game is a key; the meaning is put back after.
+// A click at the title, at the end of a game and at "Game or Setup" is a key; the meaning is put
+// back after.
 TEST(ProgramClicks, PressAnyKeyWaitsTakeAClickAsAKey) {
     struct Probe : testing::ScriptedBackend {
         std::vector<ClickMeaning> MeaningAtReads;
@@ -436,11 +459,13 @@ TEST(ProgramClicks, PressAnyKeyWaitsTakeAClickAsAKey) {
     Probe& probe = *backend;
     SetBackend(std::move(backend));
     ResetAllState();
-    probe.Busy(ClickAnyKeyCode).Key(ClickAnyKeyCode);
+    probe.Busy(ClickAnyKeyCode).Key(ClickAnyKeyCode).Key(ClickAnyKeyCode);
     TitleScreen();
     Pos.MoveList[1].Count = Checkmate;
     EndOfGameTest();
-    EXPECT_EQ(probe.MeaningAtReads, (std::vector<ClickMeaning>{ClickMeaning::AnyKey, ClickMeaning::AnyKey}));
+    SetupPosition();   // "Game or Setup": the click plays from the initial position
+    EXPECT_EQ(probe.MeaningAtReads,
+              (std::vector<ClickMeaning>{ClickMeaning::AnyKey, ClickMeaning::AnyKey, ClickMeaning::AnyKey}));
     EXPECT_EQ(CurrentClickMeaning(), ClickMeaning::Nothing);
     EXPECT_EQ(probe.KeysLeft(), 0u);
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The Debian package: bash desktop_deb_test.sh BUILD_DIR SOURCE_DIR
 # CPack's DEB generator writes zamu.deb with the installed files under /usr (the man pages
-# compressed, as Debian has them) and the runtime libraries as dependencies; dpkg installs it into a throwaway root and removes it cleanly.
+# compressed, as Debian has them), the package's copyright file and changelog, and the runtime
+# libraries as dependencies; lintian finds no error in it but the maintainer's missing e-mail
+# address (the package names no person and no address); dpkg installs it into a throwaway root
+# and removes it cleanly.
 # Skipped (exit code 77) in the sanitizer build, whose programs are not for packaging, and where
 # the Debian tools are missing.
 set -u
@@ -21,13 +24,15 @@ if grep -q '^ZAMU_SANITIZE:BOOL=ON$' "$BUILD/CMakeCache.txt"; then
     echo "SKIP: the sanitizer build is not packaged"
     exit 77
 fi
-for tool in cpack dpkg dpkg-deb dpkg-shlibdeps; do
+for tool in cpack dpkg dpkg-deb dpkg-shlibdeps lintian; do
     command -v "$tool" > /dev/null || { echo "SKIP: no $tool"; exit 77; }
 done
 
 EXPECTED="./usr/bin/zamu
 ./usr/bin/zamu-uci
 ./usr/share/applications/zamu.desktop
+./usr/share/doc/zamu/changelog.gz
+./usr/share/doc/zamu/copyright
 ./usr/share/icons/hicolor/128x128/apps/zamu.png
 ./usr/share/icons/hicolor/256x256/apps/zamu.png
 ./usr/share/icons/hicolor/48x48/apps/zamu.png
@@ -55,6 +60,16 @@ for library in libc6 libstdc++6 libsdl2-2.0-0 libpng16-16; do
 done
 maintainer=$(dpkg-deb -f "$DEB" Maintainer)
 [ -n "$maintainer" ] || fail "the package has no maintainer"
+
+# --- lintian: errors are failures, except the maintainer's contact without an e-mail address -
+lintian --fail-on none "$DEB" > "$WORK/lintian" 2> "$WORK/err" || fail "lintian did not run"
+errors=$(grep '^E: ' "$WORK/lintian" | grep -v '^E: zamu: malformed-contact Maintainer ')
+[ -z "$errors" ] || fail "lintian: $errors"
+grep -q "^Copyright: .*The ZAMU authors$" <(dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/doc/zamu/copyright) ||
+    fail "the copyright file does not name the ZAMU authors"
+dpkg-deb --fsys-tarfile "$DEB" | tar -xOf - ./usr/share/doc/zamu/changelog.gz | gzip -t 2> "$WORK/err" ||
+    fail "the changelog is not gzip-compressed"
+[ "$(dpkg-deb -f "$DEB" Section)" != games ] || fail "section games, but the programs are in /usr/bin"
 
 # --- install and remove in a throwaway root (its own package database, no maintainer scripts) -
 ROOT="$WORK/root"

@@ -5,9 +5,9 @@
 set -u
 UCI="$(cd "$1" && pwd)/zamu-uci"
 WORK=$(mktemp -d)
-ENGINE_PID=""
+UCI_PID=""
 cleanup() {
-    [ -n "$ENGINE_PID" ] && kill "$ENGINE_PID" 2>/dev/null
+    [ -n "$UCI_PID" ] && kill "$UCI_PID" 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -21,7 +21,8 @@ fail() {
 
 start_engine() {
     coproc ENGINE { exec "$UCI" 2>"$WORK/err"; }
-    ENGINE_PID=$ENGINE_PID
+    # bash unsets the coprocess's own ENGINE_PID when it ends, so the PID is kept apart
+    UCI_PID=$ENGINE_PID
     exec {TO_ENGINE}>&"${ENGINE[1]}" {FROM_ENGINE}<&"${ENGINE[0]}"
 }
 
@@ -40,7 +41,7 @@ expect() {
             echo "< $line" >> "$WORK/log"
             LINES+=("$line")
             [[ "$line" == "$1"* ]] && return 0
-        elif ! kill -0 "$ENGINE_PID" 2>/dev/null; then
+        elif ! kill -0 "$UCI_PID" 2>/dev/null; then
             fail "the engine ended while '$1' was awaited"
         fi
     done
@@ -145,9 +146,9 @@ send "go infinite"
 expect "info depth 1 " 60
 send "quit"
 expect "bestmove " 10
-wait "$ENGINE_PID"
+wait "$UCI_PID"
 code=$?
-ENGINE_PID=""
+UCI_PID=""
 [ "$code" -eq 0 ] || fail "exit code $code after quit"
 
 # ---- end of input, empty input, garbage ------------------------------------------------------

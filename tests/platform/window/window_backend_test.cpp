@@ -272,5 +272,77 @@ TEST_F(WindowBackendOnFake, LosingTheDisplayIsAQuitAndTouchesItNoMore) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "report\n");
 }
 
+// The picture of a text screen that was given these writes.
+std::vector<uint8_t> TextPictureOf(const std::vector<std::string>& writes) {
+    TextScreen screen;
+    for (const std::string& text : writes) screen.Write(text);
+    std::vector<uint8_t> picture(static_cast<size_t>(TextPictureWidth) * TextPictureHeight);
+    screen.Render(picture.data());
+    return picture;
+}
+
+// A menu user sees no standard error: with the console in the window, a problem line is shown on
+// the text screen (on a line of its own), and it stays there until the next key, which neither
+// the graphics nor a cleared screen replace before it comes.
+TEST_F(WindowBackendOnFake, ProblemLinesStayOnTheTextScreenUntilTheNextKey) {
+    const std::string problem = "zamu: record file /no/such/folder/games.txt: No such file or directory";
+    Make(true);
+    Window->ConsoleWrite("          Name is >");
+    Window->ProblemReported(problem);
+    EXPECT_EQ(Record.LastPicture, TextPictureOf({"          Name is >", "\n", problem + "\n"}));
+
+    // The graphics wait for a key pressed after the line came; what was typed before is no answer.
+    Record.Events = {Text("typed before"), Later(), Text("k"), Later(), Text("x")};
+    std::string reason;
+    ASSERT_TRUE(Window->OpenDisplay(reason));
+    EXPECT_EQ(Record.LastHeight, ScreenHeight);
+    EXPECT_EQ(Window->ReadKey(), 'x') << "the key that took the line away is nobody else's";
+
+    // Said while the graphics are shown: on the text screen when it comes back, and a clear of
+    // the screen (the closing report) waits for a key too.
+    const int shows = Record.Shows;
+    Window->ProblemReported(problem);
+    EXPECT_EQ(Record.Shows, shows);
+    Window->CloseDisplay();
+    EXPECT_EQ(Record.LastPicture, TextPictureOf({"          Name is >", "\n", problem + "\n", problem + "\n"}));
+    Record.Events = {Later(), Click(600, 300)};
+    Window->ConsoleWrite("\x1b[2J\x1b[H report");
+    EXPECT_TRUE(Record.Events.empty()) << "the clear waited for the click";
+    EXPECT_EQ(Record.LastPicture, TextPictureOf({"\x1b[2J\x1b[H report"}));
+
+    // No problem shown: nothing waits.
+    Record.Events = {Text("y")};
+    ASSERT_TRUE(Window->OpenDisplay(reason));
+    EXPECT_EQ(Window->ReadKey(), 'y');
+}
+
+// The window destroyed while a problem line waits for its key: the run ends as a quit, with the
+// report on the terminal, not as a machine without a display.
+TEST_F(WindowBackendOnFake, WindowLostWhileAProblemLineWaitsIsAQuit) {
+    Make(true);
+    Window->ConsoleWrite("          Name is >");
+    Window->ProblemReported("zamu: record file x: reason");
+    Record.Lost = true;
+    std::string reason;
+    ::testing::internal::CaptureStderr();
+    EXPECT_TRUE(Window->OpenDisplay(reason)) << reason;
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(QuitPending());
+    Window->CloseDisplay();
+    ::testing::internal::CaptureStdout();
+    Window->ConsoleWrite("report\n");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "report\n");
+}
+
+// On the terminal the line is on standard error alone.
+TEST_F(WindowBackendOnFake, ProblemLinesOnTheTerminalAreNotRepeated) {
+    Open();
+    ::testing::internal::CaptureStdout();
+    Window->ProblemReported("zamu: record file x: reason");
+    Window->CloseDisplay();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(Record.Closes, 1);
+}
+
 }  // namespace
 }  // namespace zamu

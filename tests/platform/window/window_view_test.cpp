@@ -7,6 +7,7 @@
 
 #include "display/board.h"
 #include "platform/keyboard.h"
+#include "platform/platform_state.h"
 #include "platform/window/window_screen.h"
 
 namespace zamu {
@@ -99,6 +100,33 @@ TEST(WindowView, ChangedPictureRowsGiveTheWindowRowsThatShowThem) {
             }
         }
     }
+}
+
+}  // namespace
+}  // namespace zamu
+
+namespace zamu {
+namespace {
+
+// The window icon's pixels: the palette's colours, opaque, and clear where the picture has its
+// transparent colour; a picture that is no palette picture gives no icon.
+TEST(WindowIcon, PalettePixelsBecomeArgbWithTheTransparentColourClear) {
+    const std::vector<uint8_t> picture = {Magenta, BrightWhite, Blue, Black, Magenta, Brown};
+    EXPECT_EQ(IconArgbPixels(picture, Magenta),
+              (std::vector<uint32_t>{0, 0xFFFFFFFF, 0xFF0000AA, 0xFF000000, 0, 0xFFAA5500}));
+    EXPECT_EQ(IconArgbPixels(picture, -1).front(), 0xFFAA00AA);
+    EXPECT_TRUE(IconArgbPixels({BrightWhite, 16}, Magenta).empty());
+}
+
+// An icon whose pixels do not fill its square is none.
+TEST(WindowIcon, SetWindowIconTakesOnlyAWholeSquare) {
+    SetWindowIcon(2, {1, 2, 3}, Magenta);
+    EXPECT_EQ(Plat.IconSize, 0);
+    SetWindowIcon(2, {1, 2, 3, 4}, Magenta);
+    EXPECT_EQ(Plat.IconSize, 2);
+    EXPECT_EQ(Plat.IconPixels.size(), 4u);
+    ResetPlatformState();
+    EXPECT_EQ(Plat.IconSize, 0);
 }
 
 }  // namespace
