@@ -4,7 +4,8 @@
 
 PACKAGES := cmake make g++ pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev \
-            desktop-file-utils man-db groff-base dpkg-dev lintian xvfb xdotool x11-utils python3
+            desktop-file-utils man-db groff-base dpkg-dev lintian xvfb xdotool x11-utils python3 \
+            pgn-extract strace
 # The browser build and its test: Debian's emscripten and the system chromium (npm is needed too;
 # it comes with Node.js, which emscripten depends on).
 WEB_PACKAGES := emscripten chromium
@@ -63,9 +64,11 @@ test: build build-asan web
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir build-asan --output-on-failure -j $(JOBS)
-	mkdir -p build-asan/fuzz-corpus
+	mkdir -p build-asan/fuzz-corpus build-asan/pgn-fuzz-corpus
 	./build-asan/zamu-uci-fuzz -max_total_time=20 -max_len=4096 -timeout=5 \
 	  build-asan/fuzz-corpus tests/uci/fuzz_corpus
+	./build-asan/zamu-pgn-fuzz -max_total_time=20 -max_len=8192 -timeout=5 \
+	  build-asan/pgn-fuzz-corpus tests/control/pgn_fuzz_corpus
 
 clean:
 	rm -rf build build-asan build-web

@@ -34,18 +34,30 @@ void GenerateWithoutPoll(bool white) {
     Srch.NodeBatch = batch;
 }
 
-// The legal moves of one side here, generated aside: the game's list of ply 1 stays as it is.
-PlyMoveList LegalMovesAside(bool white) {
-    const PlyMoveList saved = Pos.MoveList[1];
-    GenerateWithoutPoll(white);
-    const PlyMoveList legal = Pos.MoveList[1];
-    Pos.MoveList[1] = saved;
-    return legal;
+
+std::string KeptTag(const char* name) {
+    for (const PgnTag& tag : Log.KeptTags)
+        if (tag.Name == name) return tag.Value;
+    return "";
+}
+
+// A resumed game keeps the file's tags; the result, the set-up and the moves are the game's.
+void KeepFileTags(PgnGame& game) {
+    for (const PgnTag& tag : Log.KeptTags) {
+        if (tag.Name == "Event") game.Event = tag.Value;
+        else if (tag.Name == "Site") game.Site = tag.Value;
+        else if (tag.Name == "Date") game.Date = tag.Value;
+        else if (tag.Name == "Round") game.RoundText = tag.Value;
+        else if (tag.Name == "White") game.White = tag.Value;
+        else if (tag.Name == "Black") game.Black = tag.Value;
+        else if (tag.Name != "Result" && tag.Name != "SetUp" && tag.Name != "FEN")
+            game.MoreTags.emplace_back(tag.Name, tag.Value);
+    }
 }
 
 void GiveUpPgn(const std::string& reason) {
     ReportProblem("zamu: PGN file " + Log.PgnName + ": " + reason);
-    TextFileClose(Log.Pgn);
+    SharedFileClose(Log.Pgn);
 }
 
 void OpenPgnOnce() {
@@ -53,24 +65,13 @@ void OpenPgnOnce() {
     Log.PgnOpened = true;
     Log.PgnName = ProgramOptions.PgnFile;
     if (Log.PgnName.empty()) return;
-    if (!TextFileAppend(Log.Pgn, Log.PgnName)) GiveUpPgn(Log.Pgn.Failure);
+    if (!SharedFileOpen(Log.Pgn, Log.PgnName)) GiveUpPgn(Log.Pgn.Failure);
 }
 
-// The game's text starts where the file ended at its first move; every change rewrites it
-// from there, so the file always holds the game as it stands.
-void WritePgnGame() {
-    if (!Log.Pgn.Handle) return;
-    if (Log.GameStart < 0) {
-        if (Log.Moves.empty()) return;
-        Log.GameStart = TextFileSize(Log.Pgn);
-        if (Log.GameStart < 0) return GiveUpPgn("not a regular file, so a game cannot be rewritten");
-    }
-    if (!TextFileTruncate(Log.Pgn, Log.GameStart)) return GiveUpPgn(Log.Pgn.Failure);
-    if (!Log.Moves.empty() && !TextFileWrite(Log.Pgn, CurrentPgnText())) GiveUpPgn(Log.Pgn.Failure);
-}
-
-// Who played a colour is who made its first move; before that, who plays it now.
+// Who played a colour is who made its first move; before that, who plays it now.  A resumed
+// game keeps the names the file gives.
 std::string PlayerName(bool white) {
+    if (std::string kept = KeptTag(white ? "White" : "Black"); !kept.empty()) return kept;
     for (const LoggedMove& move : Log.Moves)
         if (move.WhiteMoved == white) return move.ByComputer ? ComputerName : HumanName;
     if (Game.Autoplay) return ComputerName;
@@ -84,6 +85,24 @@ std::string Result() {
     if (last.Outcome > 0) return last.WhiteMoved ? "1-0" : "0-1";
     if (last.Outcome < 0) return "1/2-1/2";
     return "*";
+}
+
+// Standard chess: one king of each colour, no pawn on the first or last rank, and the side
+// that has just moved not in check.
+bool IsLegalChessStart() {
+    FenPosition probe;
+    if (!ParseFen(SplitFenFields(CurrentFen(Pos.SideToMove, 1)), probe).empty()) return false;
+    // The check test looks at the king squares, which the set-up leaves where a king was
+    // placed last: look at the one king of each colour there is, then put them back.
+    const Square white = Pos.WhiteKingSquare, black = Pos.BlackKingSquare;
+    for (Square sq = 22; sq <= 99; ++sq) {
+        if (Pos.GameBoard[sq] == King) Pos.WhiteKingSquare = sq;
+        if (Pos.GameBoard[sq] == -King) Pos.BlackKingSquare = sq;
+    }
+    const bool legal = !InCheck(!Pos.SideToMove);
+    Pos.WhiteKingSquare = white;
+    Pos.BlackKingSquare = black;
+    return legal;
 }
 
 GameValues CurrentGameValues() {
@@ -103,8 +122,23 @@ void CaptureStart() {
     start.Values = CurrentGameValues();
     // The game loop counts White's turn in before White moves.
     start.FirstMoveNumber = std::max<int>(Pos.SideToMove ? Game.MoveNumber + 1 : Game.MoveNumber, 1);
-    start.Fen = CurrentFen(Pos.SideToMove, start.FirstMoveNumber);
+    // A --fen keeps its counters in the PGN file; the record numbers the game from 1.
+    const bool given = Log.GivenInUse;
+    Log.GivenInUse = false;
+    start.PgnFirstMoveNumber = given ? Log.Given.FullMoveNumber : start.FirstMoveNumber;
+    start.Fen = CurrentFen(Pos.SideToMove, start.PgnFirstMoveNumber, given ? Log.Given.HalfMoveClock : 0);
     if (start.Fen == StartFen) start.Fen.clear();
+    start.LegalChess = IsLegalChessStart();
+}
+
+}  // namespace
+
+PlyMoveList LegalMovesAside(bool white) {
+    const PlyMoveList saved = Pos.MoveList[1];
+    GenerateWithoutPoll(white);
+    const PlyMoveList legal = Pos.MoveList[1];
+    Pos.MoveList[1] = saved;
+    return legal;
 }
 
 void RedrawBoard() {
@@ -127,10 +161,15 @@ void RedrawMoveList() {
     SetTextStyle(1);
 }
 
-}  // namespace
+// Our block of the file is the game as it stands; with no move it is no block at all.
+void WritePgnGame() {
+    if (!SharedFileIsOpen(Log.Pgn) || Log.PgnHeld || !Log.Start.LegalChess) return;
+    const std::string text = Log.Moves.empty() ? std::string() : CurrentPgnText();
+    if (!SharedFilePut(Log.Pgn, text)) GiveUpPgn(Log.Pgn.Failure);
+}
 
 void ResetGameLogState() {
-    TextFileClose(Log.Pgn);
+    SharedFileClose(Log.Pgn);
     Log = GameLogState{};
 }
 
@@ -160,8 +199,12 @@ void BeginGameLog() {
     ++Log.Round;
     Log.Date = TodayDate();
     Log.Moves.clear();
-    Log.GameStart = -1;
+    Log.KeptTags.clear();
+    SharedFileNewBlock(Log.Pgn);
     CaptureStart();
+    if (!Log.Start.LegalChess && SharedFileIsOpen(Log.Pgn))
+        ReportProblem("zamu: PGN file " + Log.PgnName + ": game " + std::to_string(Log.Round) +
+                      " starts from a position that is not legal chess; it is in the record file only");
 }
 
 void NoteMoveBefore(Square from, Square to, bool whiteColumn) {
@@ -201,6 +244,8 @@ void TakeBackPlies(int plies) {
     if (!Log.Active || Log.Moves.empty() || plies < 1) return;
     const size_t keep = Log.Moves.size() - std::min<size_t>(Log.Moves.size(), static_cast<size_t>(plies));
     const LoggedMove resumed = Log.Moves[keep];
+    const bool computerMoveTakenBack = std::any_of(Log.Moves.begin() + static_cast<std::ptrdiff_t>(keep),
+                                                   Log.Moves.end(), [](const LoggedMove& m) { return m.ByComputer; });
 
     Pos = Log.Start.Tables;
     Game.MoveText.clear();
@@ -211,8 +256,10 @@ void TakeBackPlies(int plies) {
     Pos.SideToMove = resumed.WhiteMoved;
     Game.MoveNumber = resumed.MoveNumber;
     RestoreGameValues(keep > 0 ? Log.Moves.back().After : Log.Start.Values);
-    // Two players share the entry: the side to enter is the side to move.
-    if (Game.TwoPlayer) Game.HumanSide = Pos.SideToMove;
+    // The side to move is the human's, also when the computer made the moves taken back (the
+    // first move of the game after "move"): it plays again only when asked to.
+    Game.HumanSide = Pos.SideToMove;
+    if (computerMoveTakenBack) ClearThinkDisplay();
 
     if (Game.RecordOpen) TruncateRecord(resumed.RecordSizeBefore);
     WritePgnGame();
@@ -231,8 +278,9 @@ std::string CurrentPgnText() {
     game.Result = Result();
     game.SetUpFen = Log.Start.Fen;
     game.BlackBegins = !Log.Start.Tables.SideToMove;
-    game.FirstMoveNumber = Log.Start.FirstMoveNumber;
+    game.FirstMoveNumber = Log.Start.PgnFirstMoveNumber;
     for (const LoggedMove& move : Log.Moves) game.Moves.push_back(move.San);
+    KeepFileTags(game);
     return PgnText(game);
 }
 

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "control/pgn_read.h"
 #include "platform/files.h"
+#include "platform/shared_file.h"
 #include "rules/fen.h"
 #include "rules/position.h"
 
@@ -41,7 +43,26 @@ struct StartPosition {
     PositionTables Tables;
     GameValues Values;
     int FirstMoveNumber = 1;
-    std::string Fen;               // empty when it is the initial position
+    // For the PGN file: the FEN (empty when it is the initial position) and the number of the
+    // first move, both with a --fen's own counters.
+    std::string Fen;
+    int PgnFirstMoveNumber = 1;
+    // A set-up that standard chess allows; any other game is kept out of the PGN file.
+    bool LegalChess = true;
+};
+
+// The unfinished game of the PGN file that the first game continues (--resume): its moves,
+// already checked, its tags as the file has them (Result, SetUp and FEN aside), who played
+// each colour, and its bytes in the file, which the continued game replaces.
+struct ResumedGame {
+    bool Pending = false;
+    std::vector<std::pair<Square, Square>> Moves;
+    std::vector<PgnTag> Tags;
+    bool WhiteByComputer = false, BlackByComputer = false;   // named "ZAMU 4"
+    bool WhiteHuman = false, BlackHuman = false;              // named "Human"
+    int64_t Begin = 0;
+    std::string Bytes;
+    std::string Note;              // why no game is resumed, until it is said
 };
 
 struct GameLogState {
@@ -52,17 +73,20 @@ struct GameLogState {
     int Round = 0;                 // the game's number in the run
     std::string Date;
 
-    // The PGN file: the current game's text starts at GameStart and is rewritten after
-    // every move.
+    // The PGN file: the current game is our block of it, replaced after every move.
     std::string PgnName;
-    TextFile Pgn;
+    SharedFile Pgn;
     bool PgnOpened = false;
-    long GameStart = -1;
+    bool PgnHeld = false;          // a resumed game's moves are being played again
+    std::vector<PgnTag> KeptTags;  // the current game's tags from the file (a resumed game)
 
-    // A start position given on the command line, for the first game.
+    // A start position given on the command line (or by the resumed game), for the first game.
     bool GivenPending = false;
+    bool GivenInUse = false;       // the current game starts from it (its counters go to the PGN)
     FenPosition Given;
     int GivenMateDepth = 0;
+
+    ResumedGame Resume;
 };
 
 extern GameLogState Log;
@@ -89,5 +113,17 @@ void TakeBackPlies(int plies);
 
 // The PGN text of the game so far.
 std::string CurrentPgnText();
+
+// The legal moves of one side here, generated aside and without the time poll: the game's
+// list of ply 1 stays as it is.
+PlyMoveList LegalMovesAside(bool white);
+
+// The game as it stands, written to the PGN file (nothing while a resumed game is replayed,
+// nothing for a position that is not legal chess); a failure is said once and ends the file.
+void WritePgnGame();
+
+// Every square of the board drawn again, and the move list as the kept moves leave it.
+void RedrawBoard();
+void RedrawMoveList();
 
 }  // namespace zamu

@@ -4,6 +4,7 @@
 #include "control/gamelog.h"
 #include "control/options.h"
 #include "control/program.h"
+#include "control/resume.h"
 #include "desktop/icon.h"
 #include "platform/backend.h"
 #include "platform/devices.h"
@@ -43,7 +44,12 @@ int main(int argc, char** argv) {
     zamu::SetScreenshotFile(zamu::ProgramOptions.ScreenshotFile);
     code = zamu::AcceptGivenPosition(zamu::ProgramOptions.StartFen, zamu::ProgramOptions.MateDepth);
     if (code >= 0) return code;
+    if (zamu::ProgramOptions.Resume) {
+        code = zamu::PrepareResume(zamu::ProgramOptions.PgnFile);
+        if (code >= 0) return code;
+    }
     if (!InstallBackend()) return BadScriptExit;
+    zamu::ReportResumeNote();
     if (!zamu::ProgramOptions.Headless) GiveTheWindowItsIcon();
     // The random generator is seeded before anything else of the run, as the title screen,
     // the book shuffle and the think driver all draw from it.

@@ -65,7 +65,7 @@ std::string TakeGameOption(std::string_view name, const std::string& value) {
 
 std::string UsageText() {
     return "usage: zamu [--headless] [--seed N] [--screenshot FILE] [--printer PATH] [--scale N]\n"
-           "            [--pgn FILE] [--fen FEN [--mate N]]\n"
+           "            [--pgn FILE [--resume]] [--fen FEN [--mate N]]\n"
            "            [--console terminal|window]\n"
            "  --headless         no window: standard input gives the record-file name on its first\n"
            "                     line and the key script after it\n"
@@ -74,6 +74,7 @@ std::string UsageText() {
            "  --printer PATH     the printer device (default /dev/lp0)\n"
            "  --scale N          first window size: N times 640x480 (default: the largest that fits)\n"
            "  --pgn FILE         also write every game to FILE in standard PGN (appended)\n"
+           "  --resume           with --pgn: the first game continues the last unfinished game of FILE\n"
            "  --fen FEN          the first game starts from this position\n"
            "  --mate N           with --fen: the position is a mate-in-N problem (N 1..30)\n"
            "  --console WHERE    the welcome, the record-file prompt and the closing report:\n"
@@ -103,6 +104,8 @@ int ParseOptions(int argc, char** argv) {
             return 0;
         } else if (name == "--headless" && !hasInline) {
             ProgramOptions.Headless = true;
+        } else if (name == "--resume" && !hasInline) {
+            ProgramOptions.Resume = true;
         } else if (name == "--pgn" || name == "--fen" || name == "--mate") {
             if (!TakeValue(argc, argv, i, inlineValue, hasInline, value) || value.empty())
                 return UsageError(std::string(name) + " needs a value");
@@ -143,6 +146,9 @@ int ParseOptions(int argc, char** argv) {
     }
     if (ProgramOptions.MateDepth != 0 && ProgramOptions.StartFen.empty())
         return UsageError("--mate needs --fen");
+    if (ProgramOptions.Resume && ProgramOptions.PgnFile.empty()) return UsageError("--resume needs --pgn");
+    if (ProgramOptions.Resume && !ProgramOptions.StartFen.empty())
+        return UsageError("--resume continues a game of the PGN file, so it takes no --fen");
     return -1;
 }
 

@@ -17,6 +17,7 @@ struct Options {
     bool PrinterGiven = false;           // --printer: a path that does not exist becomes a file
     int Scale = 0;                       // --scale: first window size, 0 = largest that fits
     std::string PgnFile;                 // --pgn: every game also in standard PGN
+    bool Resume = false;                 // --resume: the first game continues the PGN file's last unfinished one
     std::string StartFen;                // --fen: the first game's start position
     int MateDepth = 0;                   // --mate: the first game is a mate-in-N problem
     bool ConsoleInWindow = false;        // --console window: the console as a text screen in the window

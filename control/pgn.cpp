@@ -84,9 +84,11 @@ std::string CheckMark(bool check, bool mate) {
 }
 
 std::string PgnText(const PgnGame& game) {
-    std::string text = Tag("Event", "ZAMU game") + Tag("Site", game.Site) + Tag("Date", game.Date) +
-                       Tag("Round", std::to_string(game.Round)) + Tag("White", game.White) +
-                       Tag("Black", game.Black) + Tag("Result", game.Result);
+    const std::string round = game.RoundText.empty() ? std::to_string(game.Round) : game.RoundText;
+    std::string text = Tag("Event", game.Event) + Tag("Site", game.Site) + Tag("Date", game.Date) +
+                       Tag("Round", round) + Tag("White", game.White) + Tag("Black", game.Black) +
+                       Tag("Result", game.Result);
+    for (const auto& [name, value] : game.MoreTags) text += Tag(name, value);
     if (!game.SetUpFen.empty()) text += Tag("SetUp", "1") + Tag("FEN", game.SetUpFen);
     text += '\n';
     std::string line;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rules/position.h"
@@ -19,8 +20,11 @@ std::string CheckMark(bool check, bool mate);
 
 // One game in PGN.
 struct PgnGame {
+    std::string Event = "ZAMU game";
     int Round = 1;
+    std::string RoundText;           // in place of Round when not empty (a game read from a file)
     std::string Site, Date, White, Black;
+    std::vector<std::pair<std::string, std::string>> MoreTags;   // after the seven, as read
     std::string Result = "*";        // "1-0", "0-1", "1/2-1/2" or "*"
     std::string SetUpFen;            // empty for a game from the initial position
     bool BlackBegins = false;

@@ -12,6 +12,7 @@
 #include "control/gamelog.h"
 #include "control/human.h"
 #include "control/record.h"
+#include "control/resume.h"
 #include "control/setup.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -61,6 +62,12 @@ void AskForRecordFile() {
     ConsoleColor(7);
     ConsoleWrite("          Name is >");
     Game.RecordFileName = ConsoleReadLine();
+    // A cut name could be another file of the user's, which would then be renamed to NAME~.
+    if (ConsoleLineWasCut()) {
+        ReportProblem("zamu: record file " + Game.RecordFileName +
+                      "...: the name is longer than 255 characters; the games are not saved");
+        Game.RecordFileName.clear();
+    }
     if (!Game.RecordFileName.empty()) {
         Game.RecordOpen = true;
         OpenRecord(ExpandHomeFolder(Game.RecordFileName));
@@ -298,6 +305,7 @@ void PlayOneGame() {
     Game.CursorSquare = 26;
     DrawStatusStrip();
     RedrawLevelLine();
+    ReplayResumedGame();
     GenerateMoves(Pos.SideToMove, 1);
     PlayTurns();
     CountGame();

@@ -230,8 +230,16 @@ void SetupPosition() {
 }
 
 bool SetupGivenPosition() {
+    if (!Log.GivenPending && Log.Resume.Pending) {
+        // A resumed game from the initial position: no question, the board as it stands.
+        Engine.MateDepth = 0;
+        DrawScreenRectangles();
+        BoardPass(false);
+        return true;
+    }
     if (!Log.GivenPending) return false;
     Log.GivenPending = false;
+    Log.GivenInUse = true;
     // As a set-up position: the history invalidated, no book, the human has the first move.
     // The move number is the set-up's too, whatever the FEN's counter says: White's first turn
     // is move 1 (the game loop counts it in), and when Black begins, Black's move is move 1.

@@ -39,7 +39,7 @@ public:
     virtual void WaitForKey() = 0;
     virtual int ReadKey() = 0;
 
-    // Console: one line (at most 255 characters, longer input cut) and one key (the last key
+    // Console: one line (as typed: the caller cuts it to 255 characters) and one key (the last key
     // of the closing report); the end of input counts as an empty line or a key.
     virtual std::string ConsoleReadLine() = 0;
     virtual void ConsoleReadKey() = 0;

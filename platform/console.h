@@ -12,6 +12,7 @@ void ConsoleColor(int color);            // ANSI only on a terminal
 void ConsoleWrite(const std::string& text);
 void ConsoleWriteLine(const std::string& text = "");
 std::string ConsoleReadLine();           // at most 255 characters
+bool ConsoleLineWasCut();                // the last line was longer, and cut to 255
 void ConsoleReadKey();
 
 void WriteToStdout(const std::string& text);   // written and flushed

@@ -10,6 +10,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "platform/platform_state.h"
 
 namespace zamu {
 
@@ -41,7 +42,9 @@ std::string ReadConsoleLineFromStdin() {
     std::string line;
     char byte = 0;
     while (ReadStdinByte(byte) && byte != '\n') {
-        if (byte != '\r' && line.size() < 255) line += byte;
+        if (byte == '\r') continue;
+        if (line.size() < 255) line += byte;
+        else Plat.ConsoleLineTooLong = true;   // the rest is read, so it is no key of the game
     }
     return line;
 }

@@ -49,12 +49,18 @@ void ConsoleWrite(const std::string& text) { Platform().ConsoleWrite(text); }
 void ConsoleWriteLine(const std::string& text) { Platform().ConsoleWrite(text + "\n"); }
 
 std::string ConsoleReadLine() {
+    Plat.ConsoleLineTooLong = false;
     if (QuitTaken()) return "";
     std::string line = Platform().ConsoleReadLine();
     if (QuitTaken()) return "";
-    if (line.size() > 255) line.resize(255);
+    if (line.size() > 255) {
+        Plat.ConsoleLineTooLong = true;
+        line.resize(255);
+    }
     return line;
 }
+
+bool ConsoleLineWasCut() { return Plat.ConsoleLineTooLong; }
 
 // The last key of the closing report: a quit at that point simply lets the program end.
 void ConsoleReadKey() {

@@ -1,5 +1,6 @@
 // Text files with CR LF line ends, flushed after every write so that the game record is
 // complete on disk however the program ends.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <sys/stat.h>
@@ -27,22 +28,52 @@ bool Fail(TextFile& file) {
     return false;
 }
 
-bool Open(TextFile& file, const std::string& name, const char* mode) {
+// Never waits: a FIFO is opened without waiting for its reader (none is an error), and a
+// name that is missing is created, but not through a symbolic link that points nowhere.
+int OpenWithoutWaiting(const std::string& name, int flags, std::string& reason) {
+    constexpr int Common = O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        int fd = ::open(name.c_str(), Common | flags);
+        if (fd < 0 && errno == ENOENT) {
+            fd = ::open(name.c_str(), Common | flags | O_CREAT | O_EXCL, 0644);
+            struct stat link {};
+            if (fd < 0 && errno == EEXIST && ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+                reason = "a symbolic link to a file that does not exist";
+                return -1;
+            }
+            if (fd < 0 && errno == EEXIST) continue;   // made by someone else meanwhile: open that
+        }
+        if (fd < 0) reason = errno == ENXIO ? "a FIFO that no program reads" : Reason();
+        return fd;
+    }
+    reason = "the file keeps appearing and disappearing";
+    return -1;
+}
+
+bool Open(TextFile& file, const std::string& name, int flags, const char* mode) {
     TextFileClose(file);
     file.Failure.clear();
     file.Name = name;
     errno = 0;
-    file.Handle = std::fopen(name.c_str(), mode);
-    if (!file.Handle) return Fail(file);
+    const int fd = OpenWithoutWaiting(name, flags, file.Failure);
+    if (fd < 0) return false;
+    // Once open, writes wait as they always have (a FIFO's reader that is slow is waited for).
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    file.Handle = ::fdopen(fd, mode);
+    if (!file.Handle) {
+        file.Failure = Reason();
+        ::close(fd);
+        return false;
+    }
     NoteWritten(file);
     return true;
 }
 
 }  // namespace
 
-bool TextFileCreate(TextFile& file, const std::string& name) { return Open(file, name, "wb"); }
+bool TextFileCreate(TextFile& file, const std::string& name) { return Open(file, name, O_TRUNC, "wb"); }
 
-bool TextFileAppend(TextFile& file, const std::string& name) { return Open(file, name, "ab"); }
+bool TextFileAppend(TextFile& file, const std::string& name) { return Open(file, name, O_APPEND, "ab"); }
 
 bool TextFileWrite(TextFile& file, const std::string& text) {
     if (!file.Handle) return false;

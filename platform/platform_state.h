@@ -63,6 +63,11 @@ struct PlatformState {
     int IconTransparentColour = -1;
     bool AlsaErrorsSilenced = false;   // the sound library's error handler is set (once a run)
 
+    // The console's last line was longer than ConsoleReadLine takes (it was cut).
+    bool ConsoleLineTooLong = false;
+    // Tests end the program between the steps of a shared file's change (SetSharedFileStepHook).
+    void (*SharedFileStep)(const char* step) = nullptr;
+
     FloodFillWorkspace Fill;
 };
 extern PlatformState Plat;

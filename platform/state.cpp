@@ -28,6 +28,8 @@ void ResetPlatformState() {
     Plat.QuitRequestPending = 0;
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
+    Plat.ConsoleLineTooLong = false;
+    Plat.SharedFileStep = nullptr;
     Plat.DisplayGone.store(false);
     Plat.WindowDestroyed.store(false);
     Plat.WatchedXWindow = 0;

@@ -164,10 +164,11 @@ std::string CastlingRights() {
 
 }  // namespace
 
-std::string CurrentFen(bool whiteToMove, int fullMoveNumber) {
+std::string CurrentFen(bool whiteToMove, int fullMoveNumber, int halfMoveClock) {
     const Square passed = Pos.EnPassantTarget[1];
     return Placement() + (whiteToMove ? " w " : " b ") + CastlingRights() + " " +
-           (passed != 0 ? SquareName(passed) : std::string("-")) + " 0 " + std::to_string(fullMoveNumber);
+           (passed != 0 ? SquareName(passed) : std::string("-")) + " " + std::to_string(halfMoveClock) + " " +
+           std::to_string(fullMoveNumber);
 }
 
 std::vector<std::string> SplitFenFields(const std::string& text) {

@@ -35,8 +35,8 @@ void InstallFen(const FenPosition& fen);
 bool IsStartPosition(const FenPosition& fen);
 
 // The position on GameBoard as a FEN: castling from the flags and the pieces on their home
-// squares, en passant from EnPassantTarget[1], half-move clock 0.
-std::string CurrentFen(bool whiteToMove, int fullMoveNumber);
+// squares, en passant from EnPassantTarget[1], the half-move clock as given (the game keeps none).
+std::string CurrentFen(bool whiteToMove, int fullMoveNumber, int halfMoveClock = 0);
 
 // Splits a FEN (or any line) into its fields at runs of blanks.
 std::vector<std::string> SplitFenFields(const std::string& text);

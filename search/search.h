@@ -87,6 +87,10 @@ void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore);
 // Drops from MoveList[1] the moves that Srch.SearchMoves does not list (none when it is empty).
 void RestrictRootMoves();
 
+// The last think's lines under the board (its status and its positions count) erased, as when
+// its move has been taken back.
+void ClearThinkDisplay();
+
 double ElapsedTime();
 // The first step of every GenerateMoves call: counts positions, shows them, stops on time or key.
 void PollTime();

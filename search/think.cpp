@@ -292,4 +292,12 @@ void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore) {
     ChooseMove(white, count, bestMove, bestScore);
 }
 
+void ClearThinkDisplay() {
+    SetTextStyle(1);
+    DrawText(StatusX, StatusY, Srch.StatusText, 0);
+    DrawText(PositionsX, PositionsY, Srch.PositionsText, 0);
+    Srch.StatusText.assign(1, ' ');   // as a new game has it
+    Srch.PositionsText.clear();
+}
+
 }  // namespace zamu

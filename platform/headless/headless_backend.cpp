@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/headless/headless.h"
 #include "platform/keyboard.h"
+#include "platform/platform_state.h"
 #include "platform/surface.h"
 
 namespace zamu {
@@ -33,9 +34,10 @@ public:
 
 class HeadlessBackend : public Backend {
 public:
-    HeadlessBackend(std::string firstLine, KeyScript script, std::unique_ptr<HeadlessTimer> timer,
+    HeadlessBackend(std::string firstLine, bool firstLineCut, KeyScript script, std::unique_ptr<HeadlessTimer> timer,
                     ScriptEndAction onScriptEnd)
         : FirstLine(std::move(firstLine)),
+          FirstLineCut(firstLineCut),
           Script(std::move(script)),
           Timer(std::move(timer)),
           OnScriptEnd(std::move(onScriptEnd)),
@@ -59,6 +61,7 @@ public:
     std::string ConsoleReadLine() override {
         if (FirstLineTaken) return "";
         FirstLineTaken = true;
+        Plat.ConsoleLineTooLong = FirstLineCut;
         return FirstLine;
     }
 
@@ -151,6 +154,7 @@ private:
     }
 
     const std::string FirstLine;
+    const bool FirstLineCut;     // the input's first line was longer than the console takes
     bool FirstLineTaken = false;
     KeyScript Script;
     size_t NextPress = 0;
@@ -194,13 +198,15 @@ std::unique_ptr<Backend> MakeHeadlessBackendFrom(const std::string& input,
                                                  ScriptEndAction onScriptEnd) {
     std::string firstLine, scriptText, error;
     SplitHeadlessInput(input, firstLine, scriptText);
+    const std::string whole = input.substr(0, input.find('\n'));
+    const bool firstLineCut = whole.size() - (!whole.empty() && whole.back() == '\r') > firstLine.size();
     KeyScript script;
     if (!ParseKeyScript(scriptText, script, error)) {
         std::fprintf(stderr, "zamu: bad key script: %s\n", error.c_str());
         std::fflush(stderr);
         return nullptr;
     }
-    return std::make_unique<HeadlessBackend>(std::move(firstLine), std::move(script), std::move(timer),
+    return std::make_unique<HeadlessBackend>(std::move(firstLine), firstLineCut, std::move(script), std::move(timer),
                                              std::move(onScriptEnd));
 }
 

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/platform_state.h"
 #include "platform/surface.h"
 #include "platform/web/page_input.h"
 
@@ -95,7 +96,10 @@ public:
         zamu_page_console_prompt(0);
         std::string line = std::move(Lines.front());
         Lines.pop_front();
-        if (line.size() > 255) line.resize(255);
+        if (line.size() > 255) {
+            Plat.ConsoleLineTooLong = true;
+            line.resize(255);
+        }
         ConsoleWrite(line + "\n");
         return line;
     }

@@ -6,6 +6,7 @@ file(GLOB ZAMU_WEB_SOURCES CONFIGURE_DEPENDS
   control/*.cpp display/*.cpp rules/*.cpp search/*.cpp book/*.cpp
   platform/*.cpp platform/headless/*.cpp platform/web/*.cpp uci/*.cpp)
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/platform/png_writer\\.cpp$")
+list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/control/fuzz_[^/]*\\.cpp$")
 list(FILTER ZAMU_WEB_SOURCES EXCLUDE REGEX "/uci/(main|fuzz_[^/]*)\\.cpp$")
 list(APPEND ZAMU_WEB_SOURCES uci/web/page_bench.cpp desktop/icon.cpp)
 

@@ -42,6 +42,14 @@ expect_code 0 "a FEN with move counter 30"
 grep -q '^\[Event ' fen.txt || fail "the record of a game from a FEN has no header"
 grep -q '^  1.   e2-e4 ' fen.txt || fail "the first move of a game from a FEN is not move 1"
 
+# The computer made the only move ("move" at the start): "back" returns to the start with the
+# human to move, and the computer waits for its own turn; the human plays White.
+run_headless $'only.txt\n{busy}xg/bookmovebacke2e4exit' --pgn only.pgn
+expect_code 0 "back after the computer's only move"
+grep -q '^1\. e4 [^ ]* \*$' only.pgn || { cat only.pgn >&2; fail "the human's e4 after back"; }
+grep -q '^\[White "Human"\]$' only.pgn || fail "White is not the human's after back"
+grep -q '^  1.   e2-e4 ' only.txt || fail "the record's first move is not the human's e4"
+
 # Bad values: the reason and exit code 2, before anything starts.
 check_refused() {
     local reason="$1"

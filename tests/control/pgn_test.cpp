@@ -3,10 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include "control/apply.h"
 #include "control/computer.h"
 #include "control/gamelog.h"
+#include "control/options.h"
 #include "control/setup.h"
 #include "rules/fen.h"
 #include "rules/movegen.h"
@@ -171,6 +177,77 @@ TEST(GivenPosition, BadFenIsRefusedWithItsReason) {
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_FALSE(SetupGivenPosition());
     }
+}
+
+// --fen's counters stay in the PGN file (its FEN tag and its move numbers); the record file
+// and the screen number the game from 1, as a set-up game.
+TEST(GivenPosition, ItsCountersGoToThePgnFile) {
+    InstallFakeBackend();
+    ASSERT_EQ(AcceptGivenPosition("4k3/8/8/8/8/8/4P3/4K3 b - - 3 23", 0), -1);
+    ASSERT_TRUE(SetupGivenPosition());
+    BeginGameLog();
+    Play("e8d7");
+    Play("e2e4");
+    const std::string text = CurrentPgnText();
+    EXPECT_NE(text.find("[FEN \"4k3/8/8/8/8/8/4P3/4K3 b - - 3 23\"]"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n\n23... Kd7 24. e4 *\n"), std::string::npos) << text;
+    EXPECT_EQ(Log.Moves[0].MoveNumber, 1);
+    EXPECT_EQ(Log.Moves[1].Line, "  2.   e2-e4");
+}
+
+std::string ReadAll(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The set-up allows positions that standard chess does not: such a game stays out of the PGN
+// file, with one line that says so; the game itself is played as ever.
+TEST(SetUpPosition, NotLegalChessIsLeftOutOfThePgnFile) {
+    using Pieces = std::vector<std::pair<const char*, PieceCode>>;
+    struct Case {
+        const char* What;
+        Pieces Board;
+        bool Legal;
+    };
+    const Case cases[] = {
+        {"legal", {{"e1", King}, {"e8", -King}, {"a1", Rook}}, true},
+        {"the side not to move in check", {{"e1", King}, {"e8", -King}, {"a1", Rook}, {"e2", Rook}}, false},
+        {"a pawn on the last rank", {{"e1", King}, {"e8", -King}, {"a1", Rook}, {"h8", Pawn}}, false},
+        {"a pawn on the first rank", {{"e1", King}, {"e8", -King}, {"a1", Rook}, {"h1", -Pawn}}, false},
+        {"no white king", {{"e8", -King}, {"a1", Rook}}, false},
+        {"two black kings", {{"e1", King}, {"e8", -King}, {"a8", -King}, {"a1", Rook}}, false},
+    };
+    const std::filesystem::path pgn = std::filesystem::path(::testing::TempDir()) / "not_legal_chess.pgn";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        InstallFakeBackend();
+        std::filesystem::remove(pgn);
+        ProgramOptions.PgnFile = pgn.string();
+        for (int sq = 22; sq <= 99; ++sq)
+            if (IsPlayingSquare(sq)) Pos.GameBoard[sq] = Empty;
+        for (const auto& [square, piece] : c.Board) {
+            Pos.GameBoard[At(square)] = piece;
+            if (piece == King) Pos.WhiteKingSquare = At(square);
+            if (piece == -King) Pos.BlackKingSquare = At(square);
+        }
+        Pos.SideToMove = true;
+        Game.MoveNumber = 0;
+        ::testing::internal::CaptureStderr();
+        BeginGameLog();
+        Play("a1a2");
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        if (c.Legal) {
+            EXPECT_EQ(err, "");
+            EXPECT_NE(ReadAll(pgn).find("1. Ra2 *"), std::string::npos);
+        } else {
+            EXPECT_EQ(err, "zamu: PGN file " + pgn.string() +
+                               ": game 1 starts from a position that is not legal chess; it is in the record file only\n");
+            EXPECT_EQ(ReadAll(pgn), "");
+            EXPECT_EQ(Log.Moves.size(), 1u);   // the game is played and logged as ever
+        }
+    }
+    ProgramOptions.PgnFile.clear();
+    std::filesystem::remove(pgn);
 }
 
 }  // namespace

@@ -8,12 +8,14 @@
 #include <sstream>
 
 #include "control/apply.h"
+#include "control/computer.h"
 #include "control/game_state.h"
 #include "control/gamelog.h"
 #include "control/options.h"
 #include "control/record.h"
 #include "platform/surface.h"
 #include "rules/engine_settings.h"
+#include "rules/movegen.h"
 #include "search/search.h"
 #include "tests/display/screen_probe.h"
 
@@ -232,6 +234,28 @@ TEST_F(TakeBack, AtTheStartNothingHappens) {
     zamu::TakeBack();
     ExpectSame(before, Snapshot(0), "nothing to take back");
     EXPECT_FALSE(std::filesystem::exists(pgn) && !ReadFile(pgn).empty());
+}
+
+// After "move" the computer made the game's only move: "back" returns to the start with the
+// human to move (the computer does not play it again), and the think display under the board
+// goes with the move it showed.
+TEST_F(TakeBack, TheComputersOnlyMoveTakenBackLeavesTheHumanToMove) {
+    const std::vector<GameSnapshot> fresh = PlayWholeGame();
+    StartGame();
+    Engine.Level = 0;
+    Engine.BookOn = false;
+    Game.HumanSide = false;   // "move": the computer plays White
+    GenerateMoves(Pos.SideToMove, 1);
+    ComputerMove();
+    Pos.SideToMove = false;
+    ASSERT_EQ(Log.Moves.size(), 1u);
+    ASSERT_TRUE(Log.Moves[0].ByComputer);
+    ASSERT_NE(Srch.StatusText, " ");   // its think is shown under the board
+    zamu::TakeBack();
+    EXPECT_TRUE(Log.Moves.empty());
+    EXPECT_TRUE(Pos.SideToMove);
+    EXPECT_EQ(Game.HumanSide, Pos.SideToMove);   // so the game loop asks the human
+    ExpectSame(fresh[0], Snapshot(0), "back at the start, the think display cleared");
 }
 
 }  // namespace
