@@ -577,9 +577,19 @@ template <bool White, bool Counting>
 }
 
 // The number of moves listed (or counted), or -1 when the position takes the plain path.
+// The board of this thread's tables, held in a register: the compiler would otherwise work
+// its thread-local address out anew at every look at a cell.
+inline int8_t* ThreadBoard() {
+    int8_t* board = Pos.GameBoard.data();
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__) || defined(__aarch64__))
+    asm("" : "+r"(board));
+#endif
+    return board;
+}
+
 template <bool White, bool Counting>
 int Generate(GenState& state) {
-    QuickGen<White, false, Counting> gen(Pos.GameBoard.data(), state);
+    QuickGen<White, false, Counting> gen(ThreadBoard(), state);
     const Outlook outlook = LookAround<White, Counting>(gen.Cells, gen.Look);
     if (outlook == Outlook::Plain) return -1;
     if (outlook == Outlook::Evasion) return Evade<White, Counting>(gen.Cells, state, gen.Look);

@@ -3,7 +3,7 @@
 
 namespace zamu {
 
-PositionTables Pos;
+constinit thread_local PositionTables Pos;
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The position of the game and the engine's per-ply tables: one instance, shared by all.
+// The position of the game and the engine's per-ply tables: one instance for each thread.
 //
 // A board is a 10-column by 12-row mailbox.  Cell 10*R + C + 1 is row R (0..11), column C
 // (0..9); the playing square of file f and rank r (1..8, file 1 = a) is 10*r + f + 11, so
@@ -67,7 +67,8 @@ struct PositionTables {
     PlyMoveList MoveList[PlyEntries]{};
 };
 
-extern PositionTables Pos;
+// One for each thread of the search: a helper thread works on its own copy (search/).
+extern constinit thread_local PositionTables Pos;
 
 // Square conversions.
 constexpr Square SquareOf(int file, int rank) { return static_cast<Square>(10 * rank + file + 11); }

@@ -40,8 +40,7 @@ double ElapsedTime() {
 }
 
 void AddBatchToNodeCount() {
-    const uint32_t sum = static_cast<uint32_t>(Srch.NodeCount) + static_cast<uint32_t>(Srch.NodeBatch);
-    Srch.NodeCount = static_cast<int32_t>(sum);
+    Srch.NodeCount += Srch.NodeBatch;
     Srch.NodeBatch = 0;
 }
 
@@ -49,7 +48,7 @@ void ShowPositionsCount() {
     SetColor(0);
     OutTextXY(455, 455, Srch.PositionsText);
     char text[32];
-    std::snprintf(text, sizeof text, "%d positions", static_cast<int>(Srch.NodeCount));
+    std::snprintf(text, sizeof text, "%lld positions", static_cast<long long>(Srch.NodeCount));
     Srch.PositionsText = text;
     SetColor(9);
     OutTextXY(455, 455, Srch.PositionsText);
@@ -57,29 +56,38 @@ void ShowPositionsCount() {
 
 void InstallTimePoll() { GenHooks.Poll = PollTime; }
 
+bool TimeLimitReached() {
+    const double level = Engine.Level;
+    const bool limitsOn = level > SmallLevelThreshold(LimitsFromLevel);
+    // Soft limit: the time per move, unless a mate was found in this game.
+    if (ElapsedTime() > level && !Engine.ExtendedTime && Engine.MateDepth == 0 && limitsOn)
+        return true;
+    // Hard limit, also with ExtendedTime.
+    if (ElapsedTime() > HardLimitFactor * level && Engine.MateDepth == 0 && limitsOn)
+        return true;
+    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Engine.ExtendedTime && Engine.MateDepth == 0)
+        return true;
+
+    // The engine adapter's stop request and deadline.
+    if (Srch.ExternalStop.load(std::memory_order_relaxed)) return true;
+    if (Srch.Deadline > 0 && ElapsedTime() >= Srch.Deadline) return true;
+    return false;
+}
+
 void PollTime() {
     if (++Srch.NodeBatch < BatchSize) return;
     AddBatchToNodeCount();
+    if (Srch.Helper) {
+        PollHelper();
+        return;
+    }
 
     if (Srch.NodeCount % RedrawEvery == 0) {
         ShowPositionsCount();
         // The key is left in the keyboard buffer for the game to read.
         if (KeyPressed() && ElapsedTime() > KeyStopAfter) Srch.StopSearch = true;
     }
-    const double level = Engine.Level;
-    const bool limitsOn = level > SmallLevelThreshold(LimitsFromLevel);
-    // Soft limit: the time per move, unless a mate was found in this game.
-    if (ElapsedTime() > level && !Engine.ExtendedTime && Engine.MateDepth == 0 && limitsOn)
-        Srch.StopSearch = true;
-    // Hard limit, also with ExtendedTime.
-    if (ElapsedTime() > HardLimitFactor * level && Engine.MateDepth == 0 && limitsOn)
-        Srch.StopSearch = true;
-    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Engine.ExtendedTime && Engine.MateDepth == 0)
-        Srch.StopSearch = true;
-
-    // The engine adapter's stop request and deadline.
-    if (Srch.ExternalStop.load(std::memory_order_relaxed)) Srch.StopSearch = true;
-    if (Srch.Deadline > 0 && ElapsedTime() >= Srch.Deadline) Srch.StopSearch = true;
+    if (TimeLimitReached()) Srch.StopSearch = true;
 }
 
 }  // namespace zamu

@@ -10,6 +10,7 @@
 #include "search/line_move.h"
 #include "search/root_rules.h"
 #include "search/search.h"
+#include "search/think_internal.h"
 
 namespace zamu {
 
@@ -106,7 +107,8 @@ void ScoreNormalRootMove(bool white, int index, const Move& entry, int16_t repli
         Srch.RootScore[index] = Srch.RunningEval;
         return;
     }
-    Srch.RootScore[index] = Search(!white, 2, entry.Score == 1);
+    const bool checks = entry.Score == 1;
+    Srch.RootScore[index] = Srch.SplitReplies != 0 ? SearchRepliesInParallel(!white, checks) : Search(!white, 2, checks);
     if (Srch.StopSearch) Srch.RootScore[index] = old;   // an interrupted value is worth nothing
 }
 
@@ -122,6 +124,8 @@ void ScoreMateRootMove(bool white, int index, const Move& entry, int16_t replies
     Srch.RootScore[index] = Search(!white, 2, entry.Score == 1);
 }
 
+}  // namespace
+
 // Plays, scores and takes back root move `index`; true when it mates.
 bool SearchRootMove(bool white, int index, int count) {
     const Move& entry = Pos.MoveList[1].Moves[index];
@@ -130,7 +134,7 @@ bool SearchRootMove(bool white, int index, int count) {
     Board savedBoard;
     CopyBoard(savedBoard, Pos.GameBoard);
     Pos.GameBoard[m.From] = Empty;
-    if (!Srch.MatePhase && Srch.MaxDepth > 1) ShowRootProgress(entry, index, count);
+    if (!Srch.MatePhase && Srch.MaxDepth > 1 && !Srch.Helper) ShowRootProgress(entry, index, count);
 
     if (Srch.MaxDepth == 1) {
         if (!Srch.MatePhase) Srch.RunningEval += RootRulesChange(m);
@@ -167,8 +171,6 @@ bool SearchRootMove(bool white, int index, int count) {
     return white ? score > 29900 : score < -29900;
 }
 
-}  // namespace
-
 void RootSearch(bool white) {
     const int count = Pos.MoveList[1].Count;
     Srch.PlyBest[1] = white ? -31000 : 31000;
@@ -177,6 +179,7 @@ void RootSearch(bool white) {
     const int shift = 100 / Srch.MaxDepth;
     for (int i = 1; i <= count; ++i) Srch.RootScore[i] += white ? -shift : shift;
 
+    if (SearchRootInParallel(white, count)) return;
     for (int i = 1; i <= count; ++i) {
         bool mateFound = false;
         // Forced mates and moves cut off by the mate hunt are not searched again.

@@ -8,6 +8,7 @@
 #include "rules/movegen.h"
 #include "search/last_ply.h"
 #include "search/line_move.h"
+#include "search/think_internal.h"
 
 namespace zamu {
 
@@ -175,6 +176,34 @@ bool HasQuietMove(const PlyMoveList& list) {
 }
 
 }  // namespace
+
+void OrderNode(bool white, int ply, bool checked, NodeOrder& order) {
+    const PlyMoveList& list = Pos.MoveList[ply];
+    const NodeClasses classes(list, white, checked);
+    const int lastPass = InSelectiveZone(ply) ? 6 : QuietPass;
+    order.Count = 0;
+    for (int pass = 1; pass <= lastPass; ++pass) {
+        for (int i = 1; i <= list.Count; ++i) {
+            if (classes.Of[i] != pass) continue;
+            ++order.Count;
+            order.Index[order.Count] = static_cast<uint8_t>(i);
+            order.Pass[order.Count] = static_cast<uint8_t>(pass);
+        }
+    }
+}
+
+int StartingBest(bool white, int ply) {
+    if (InSelectiveZone(ply) && HasQuietMove(Pos.MoveList[ply])) return Srch.RunningEval;
+    return white ? -32000 : 32000;
+}
+
+int16_t TryReply(bool white, int ply, int index, int pass) {
+    return TryMove(white, ply, Pos.MoveList[ply].Moves[index], pass == CheckPass);
+}
+
+bool NodeCutsOff(bool white, int ply, int best) { return CutsOff(white, ply, best); }
+
+void RaiseNodeBound(bool white, int ply, int best) { RaisePlyBest(white, ply, best); }
 
 int16_t Search(bool white, int16_t ply, bool checked) {
     const PlyMoveList& list = Pos.MoveList[ply];

@@ -4,14 +4,13 @@
 
 namespace zamu {
 
-SearchTables Srch;
+constinit thread_local SearchTables Srch;
 
 namespace {
 constexpr size_t TextCapacity = 64;   // the think texts are rebuilt without allocating
 }
 
 void ResetSearchState() {
-    // SearchTables holds an atomic flag and cannot be assigned whole.
     Srch.RunningEval = 0;
     Srch.MaterialBalance = 0;
     Srch.MaxDepth = 1;
@@ -45,6 +44,7 @@ void ResetSearchState() {
     Srch.IterationDone = nullptr;
     Srch.CompletedDepth = 0;
     Srch.MateFound = false;
+    Srch.SearchMoves.Count = 0;
     InstallTimePoll();
 }
 

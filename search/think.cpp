@@ -96,6 +96,7 @@ void PrepareThink(bool white) {
     Srch.MaxDepth = 1;
     Srch.MatePhase = true;
     GenerateMoves(white, 1);
+    RestrictRootMoves();
     Srch.StatusText.clear();
     Srch.RootText.clear();
     Srch.NarrowMateSearch = Engine.Level < NarrowHuntBelowLevel;
@@ -262,6 +263,23 @@ void ChooseMove(bool white, int count, Move& bestMove, int16_t& bestScore) {
 }
 
 }  // namespace
+
+void RestrictRootMoves() {
+    const PlyMoveList& allowed = Srch.SearchMoves;
+    PlyMoveList& list = Pos.MoveList[1];
+    if (allowed.Count <= 0 || list.Count <= 0) return;
+    int kept = 0;
+    for (int i = 1; i <= list.Count; ++i) {
+        for (int k = 1; k <= allowed.Count; ++k) {
+            if (allowed.Moves[k].From == list.Moves[i].From && allowed.Moves[k].To == list.Moves[i].To) {
+                list.Moves[++kept] = list.Moves[i];
+                break;
+            }
+        }
+    }
+    // A list that names no legal move restricts nothing.
+    if (kept > 0) list.Count = static_cast<int16_t>(kept);
+}
 
 void Think(bool white, int16_t moveNumber, Move& bestMove, int16_t& bestScore) {
     Srch.MoveNumber = moveNumber;

@@ -119,8 +119,7 @@ GoLimits ParseGo(const std::vector<std::string>& tokens) {
         if (word == "infinite") { limits.Infinite = true; continue; }
         if (word == "ponder") continue;                  // no pondering: an ordinary search
         if (word == "searchmoves") {
-            SendInfoString("searchmoves is not supported; all moves are searched");
-            while (at + 1 < tokens.size() && !IsGoWord(tokens[at + 1])) ++at;
+            while (at + 1 < tokens.size() && !IsGoWord(tokens[at + 1])) limits.SearchMoves.push_back(tokens[++at]);
             continue;
         }
         if (!IsGoWord(word)) {
@@ -162,20 +161,43 @@ namespace {
 
 long long NodesSoFar() { return static_cast<long long>(Srch.NodeCount) + Srch.NodeBatch; }
 
-void SendInfo(int depth, int16_t whiteScore, const std::string& move) {
+// One info line; `line` is the multipv number, 0 when a single line is asked for.
+void SendInfo(int depth, int16_t whiteScore, const std::string& move, int line = 0) {
     long long ms = std::llround(std::max(0.0, ElapsedTime()) * 1000.0);
-    Send("info depth " + std::to_string(depth) + " score " + ScoreText(whiteScore, Uci.Current.White) +
+    std::string multipv = line > 0 ? " multipv " + std::to_string(line) : "";
+    Send("info depth " + std::to_string(depth) + multipv + " score " + ScoreText(whiteScore, Uci.Current.White) +
          " nodes " + std::to_string(NodesSoFar()) + " time " + std::to_string(ms) + " pv " + move);
-    Uci.Current.LastReported = move;
+    if (line <= 1) Uci.Current.LastReported = move;
+}
+
+// The root entries, best first; of equal scores the one searched first.  After a found mate
+// only the mating and mated lines have scores, the others were cut off by the hunt.
+int RankRootEntries(bool white, int* order) {
+    const int count = Pos.MoveList[1].Count;
+    int n = 0;
+    for (int i = 1; i <= count; ++i)
+        if (!Srch.MateFound || i == BestRootEntry(white) || std::abs(Srch.RootScore[i]) > MateThreshold) order[n++] = i;
+    std::stable_sort(order, order + n, [white](int a, int b) { return Better(Srch.RootScore[a], Srch.RootScore[b], white); });
+    return n;
 }
 
 }  // namespace
 
 void ReportIteration() {
     if (Pos.MoveList[1].Count < 1) return;
-    int best = BestRootEntry(Uci.Current.White);
-    const Move& move = Pos.MoveList[1].Moves[best];
-    SendInfo(std::max<int>(Srch.CompletedDepth, 1), Srch.RootScore[best], UciMoveText(move.From, move.To));
+    const int depth = std::max<int>(Srch.CompletedDepth, 1);
+    if (Uci.Options.MultiPV <= 1) {
+        int best = BestRootEntry(Uci.Current.White);
+        const Move& move = Pos.MoveList[1].Moves[best];
+        SendInfo(depth, Srch.RootScore[best], UciMoveText(move.From, move.To));
+    } else {
+        int order[MaxMoves];
+        const int lines = std::min(RankRootEntries(Uci.Current.White, order), Uci.Options.MultiPV);
+        for (int k = 0; k < lines; ++k) {
+            const Move& move = Pos.MoveList[1].Moves[order[k]];
+            SendInfo(depth, Srch.RootScore[order[k]], UciMoveText(move.From, move.To), k + 1);
+        }
+    }
     long long nodes = NodesSoFar();
     bool deepEnough = Uci.Current.DepthLimit > 0 && Srch.CompletedDepth >= Uci.Current.DepthLimit;
     bool enoughNodes = Uci.Current.NodeLimit > 0 && nodes >= Uci.Current.NodeLimit;
@@ -185,6 +207,9 @@ void ReportIteration() {
 std::string ThinkMove(const GoLimits& limits) {
     bool white = Pos.SideToMove;
     TimeBudget budget = ComputeBudget(limits, white, Uci.Options.MoveOverheadMs);
+    const StrengthStep strength = StrengthFor(Uci.Options.LimitStrength, Uci.Options.Elo);
+    budget.Level *= strength.TimeShare;
+    budget.Deadline *= strength.TimeShare;
     if (Uci.Caps.Quick) budget.Level = 0.0;
     if (Uci.Caps.MaxSeconds > 0 && (budget.Deadline == 0.0 || budget.Deadline > Uci.Caps.MaxSeconds))
         budget.Deadline = Uci.Caps.MaxSeconds;
@@ -195,7 +220,11 @@ std::string ThinkMove(const GoLimits& limits) {
     Srch.SmallLevelRules = Uci.Caps.Quick;
     const bool ownStart = Srch.SteadyStart < 0;
     if (ownStart) Srch.SteadyStart = SteadySeconds();
-    Uci.Current = UciSearch{white, DepthLimitFor(limits), std::max(limits.Nodes, 0LL), ""};
+    int depthLimit = DepthLimitFor(limits);
+    if (strength.Depth > 0) depthLimit = depthLimit > 0 ? std::min(depthLimit, strength.Depth) : strength.Depth;
+    Uci.Current = UciSearch{white, depthLimit, std::max(limits.Nodes, 0LL), ""};
+    const bool varyingBefore = Engine.Varying;
+    Engine.Varying = strength.Vary;
     bool mateSearch = limits.Mate > 0;
     bool extendedBefore = Engine.ExtendedTime;
     Engine.MateDepth = mateSearch ? MateDepthFor(limits.Mate, white) : 0;
@@ -207,10 +236,11 @@ std::string ThinkMove(const GoLimits& limits) {
     std::string move = UciMoveText(best.From, best.To);
     // An interrupted iteration may have found a better move than the last one reported.
     if (move != Uci.Current.LastReported && !Uci.Current.LastReported.empty())
-        SendInfo(Srch.CompletedDepth + 1, score, move);
+        SendInfo(Srch.CompletedDepth + 1, score, move, Uci.Options.MultiPV > 1 ? 1 : 0);
 
     // A mate-in-n request is this search's alone: the next go thinks normally again.
     Engine.MateDepth = 0;
+    Engine.Varying = varyingBefore;
     if (mateSearch) Engine.ExtendedTime = extendedBefore || Srch.MateFound;
     Srch.Deadline = 0.0;
     Srch.SmallLevelRules = true;
@@ -219,13 +249,35 @@ std::string ThinkMove(const GoLimits& limits) {
     return move;
 }
 
+namespace {
+
+// The listed moves that are legal go to Srch.SearchMoves; the others are reported and skipped.
+void SetSearchMoves(const std::vector<std::string>& texts) {
+    PlyMoveList& allowed = Srch.SearchMoves;
+    allowed.Count = 0;
+    for (const std::string& text : texts) {
+        UciMove move;
+        if (std::string why = ParseLegalMove(text, move); !why.empty()) {
+            SendInfoString("searchmoves: " + why + ", skipped");
+            continue;
+        }
+        if (allowed.Count >= MaxMoves) break;
+        allowed.Moves[++allowed.Count] = Move{static_cast<uint8_t>(move.From), static_cast<uint8_t>(move.To), 0};
+    }
+    if (!texts.empty() && allowed.Count == 0) SendInfoString("searchmoves lists no legal move; all moves are searched");
+}
+
+}  // namespace
+
 void SearchAndReport(const GoLimits& limits) {
     // The time the GUI gave counts from the moment the go line was read, not from its turn in
     // the queue: a long position line before it must not come out of the budget.
     Srch.SteadyStart = Uci.CommandArrival >= 0 ? Uci.CommandArrival : SteadySeconds();
     Uci.CommandArrival = -1.0;
     bool white = Pos.SideToMove;
+    SetSearchMoves(limits.SearchMoves);
     GenerateMoves(white, 1);
+    RestrictRootMoves();
     int count = Pos.MoveList[1].Count;
     std::string move;
     if (count < 1) {
@@ -239,6 +291,7 @@ void SearchAndReport(const GoLimits& limits) {
         move = ThinkMove(limits);
     }
     Srch.SteadyStart = -1.0;
+    Srch.SearchMoves.Count = 0;
     if (limits.Infinite) WaitForStop();
     Send("bestmove " + move);
 }
@@ -250,7 +303,7 @@ void CommandGo(const std::vector<std::string>& tokens) {
         BeginBusy(Work::Perft);
         RunPerft(std::min(limits.Perft, cap));
     } else {
-        BeginBusy(Work::Search);
+        BeginBusy(Work::Search, limits.Infinite);
         SearchAndReport(limits);
     }
     EndBusy();

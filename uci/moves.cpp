@@ -61,7 +61,6 @@ std::string UciMoveText(Square from, Square to) {
 
 bool PlayUciMove(const UciMove& move, bool& underpromoted) {
     bool white = Pos.SideToMove;
-    if (!white && Game.MoveNumber >= MaxMoveNumber) return false;
     Game.HumanSide = white;     // a move shown as the human's is redrawn without a pause
     Game.Autoplay = false;
     ApplyGameMove(move.From, move.To, white);
@@ -72,7 +71,8 @@ bool PlayUciMove(const UciMove& move, bool& underpromoted) {
         underpromoted = true;
     }
     Pos.SideToMove = !white;
-    if (Pos.SideToMove) ++Game.MoveNumber;
+    // The number is held at its largest, so that a game set up there goes on.
+    if (Pos.SideToMove && Game.MoveNumber < MaxMoveNumber) ++Game.MoveNumber;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 #include <exception>
+#include <thread>
 
 #include "book/book.h"
 #include "control/game_state.h"
@@ -56,8 +57,14 @@ bool ParseSpin(const std::string& text, int low, int high, int& value) {
 
 }  // namespace
 
+int ThreadsLimit() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return static_cast<int>(std::clamp<unsigned>(cores, 1, MaxThreads));
+}
+
 void ResetUciState() {
     Uci.Options = UciOptions{};
+    if (SearchThreads() != 1) SetSearchThreads(1);
     Uci.Line = UciLine{};
     Uci.Caps = UciCaps{};
     Uci.Current = UciSearch{};
@@ -67,6 +74,7 @@ void ResetUciState() {
     Uci.CommandArrival = -1.0;
     Uci.InputEnded = false;
     Uci.Busy = Work::None;
+    Uci.InfiniteSearch = false;
     Uci.CountStop = false;
     Uci.Threaded = false;
 }
@@ -127,6 +135,11 @@ void CommandUci() {
     Send("option name OwnBook type check default true");
     Send("option name Move Overhead type spin default " + std::to_string(DefaultMoveOverheadMs) +
          " min 0 max " + std::to_string(MaxMoveOverheadMs));
+    Send("option name Threads type spin default 1 min 1 max " + std::to_string(ThreadsLimit()));
+    Send("option name MultiPV type spin default 1 min 1 max " + std::to_string(MaxMultiPV));
+    Send("option name UCI_LimitStrength type check default false");
+    Send("option name UCI_Elo type spin default " + std::to_string(MaxUciElo) + " min " +
+         std::to_string(MinUciElo) + " max " + std::to_string(MaxUciElo));
     Send("uciok");
 }
 
@@ -150,6 +163,21 @@ void CommandSetOption(const std::vector<std::string>& tokens) {
     } else if (name == "move overhead") {
         if (!ParseSpin(value, 0, MaxMoveOverheadMs, Uci.Options.MoveOverheadMs))
             SendInfoString("Move Overhead takes 0 to " + std::to_string(MaxMoveOverheadMs) + ", not " + Shown(value));
+    } else if (name == "threads") {
+        if (!ParseSpin(value, 1, ThreadsLimit(), Uci.Options.Threads))
+            SendInfoString("Threads takes 1 to " + std::to_string(ThreadsLimit()) + ", not " + Shown(value));
+        if (SearchThreads() != Uci.Options.Threads) SetSearchThreads(Uci.Options.Threads);
+    } else if (name == "multipv") {
+        if (!ParseSpin(value, 1, MaxMultiPV, Uci.Options.MultiPV))
+            SendInfoString("MultiPV takes 1 to " + std::to_string(MaxMultiPV) + ", not " + Shown(value));
+    } else if (name == "uci_limitstrength") {
+        if (!ParseBool(value, Uci.Options.LimitStrength))
+            SendInfoString("UCI_LimitStrength takes true or false, not " + Shown(value));
+    } else if (name == "uci_elo") {
+        // A rating off the range is held at its end.
+        int elo = 0;
+        if (ParseSpin(value, 0, 999999999, elo)) Uci.Options.Elo = ClampUciElo(elo);
+        else SendInfoString("UCI_Elo takes a rating, not " + Shown(value));
     } else {
         SendInfoString("unknown option: " + Shown(name));
     }

@@ -25,11 +25,21 @@ void StopWork(bool stopCommand) {
     Uci.QueueChanged.notify_all();
 }
 
+bool StartsWork(const std::string& word) { return word == "go" || word == "bench"; }
+
+// A queued go or bench: a stop that comes now is that one's, not the running work's.
+bool WorkQueued() {
+    for (const std::string& line : Uci.Pending)
+        if (StartsWork(FirstWord(line))) return true;
+    return false;
+}
+
 }  // namespace
 
-void BeginBusy(Work kind) {
+void BeginBusy(Work kind, bool infinite) {
     std::lock_guard<std::mutex> lock(Uci.QueueMutex);
     Uci.Busy = kind;
+    Uci.InfiniteSearch = infinite;
     Uci.CountStop = kind == Work::Perft && Uci.InputEnded;
     Srch.ExternalStop = kind == Work::Search && Uci.InputEnded;
     // Lines that arrived before the work started but belong to it.
@@ -53,6 +63,7 @@ void BeginBusy(Work kind) {
 void EndBusy() {
     std::lock_guard<std::mutex> lock(Uci.QueueMutex);
     Uci.Busy = Work::None;
+    Uci.InfiniteSearch = false;
 }
 
 bool CountStopped() { return Uci.CountStop.load(); }
@@ -74,10 +85,12 @@ void SubmitLine(const std::string& line) {
             Send("readyok");
             return;
         }
-        if (word == "stop") {
+        if (word == "stop" && !WorkQueued()) {
             StopWork(true);
             return;
         }
+        // An infinite search waits for its stop; a newer go means the GUI is done with it.
+        if (StartsWork(word) && Uci.InfiniteSearch && !WorkQueued()) StopWork(true);
         if (word == "quit") StopWork(false);
     }
     Uci.Pending.push_back(line);

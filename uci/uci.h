@@ -2,7 +2,9 @@
 //
 // The search runs on the main thread, one command at a time.  A reader thread takes the lines
 // of standard input and queues them; it answers `isready` itself while a search runs and turns
-// `stop` and `quit` into Srch.ExternalStop at once, so a GUI is never kept waiting.
+// `stop` and `quit` into Srch.ExternalStop at once, so a GUI is never kept waiting.  Commands
+// keep their order: a stop that comes while a newer go waits in the queue is that go's, and is
+// taken when it starts.
 #pragma once
 
 #include <atomic>
@@ -29,8 +31,8 @@ struct UciMove {
 // Returns an empty string when the text names a legal move, otherwise the reason.
 std::string ParseLegalMove(const std::string& text, UciMove& move);
 // Plays a checked move as the game does (ApplyGameMove), then puts an underpromoted piece in
-// the queen's place and passes the turn.  Returns false, playing nothing, when the move
-// number would leave its 16 bits.
+// the queen's place and passes the turn.  The move number is held at MaxMoveNumber.  Always
+// returns true.
 bool PlayUciMove(const UciMove& move, bool& underpromoted);
 // "e2e4", or "e7e8q" when the move promotes a pawn (read off GameBoard before the move).
 std::string UciMoveText(Square from, Square to);
@@ -45,6 +47,7 @@ struct GoLimits {
     long long MovesToGo = -1, MoveTime = -1, Nodes = -1;
     int Depth = -1, Mate = -1, Perft = -1;
     bool Infinite = false;
+    std::vector<std::string> SearchMoves;   // as the GUI sent them, checked when the search starts
 };
 
 // What one search is given: the game's Level (seconds, fractions too) and a hard deadline in
@@ -65,10 +68,34 @@ TimeBudget ComputeBudget(const GoLimits& limits, bool whiteToMove, int moveOverh
 // The engine's state: one instance.
 // ---------------------------------------------------------------------------------------------
 
+// UCI_Elo's range: the ratings the calibration in bench/ supports.
+constexpr int MinUciElo = 700;
+constexpr int MaxUciElo = 1500;
+
 struct UciOptions {
     bool OwnBook = true;
     int MoveOverheadMs = DefaultMoveOverheadMs;
+    bool LimitStrength = false;
+    int Elo = MaxUciElo;
+    int MultiPV = 1;                      // info lines per completed depth, best first
+    int Threads = 1;
 };
+constexpr int MaxThreads = 256;
+// The Threads option's largest value: the cores of the machine, at most MaxThreads.
+int ThreadsLimit();
+constexpr int MaxMultiPV = 500;
+
+// How a rating plays: the deepest normal iteration (0 = no limit), the share of the move's
+// time it thinks, and whether it varies its choice among near-equal root moves.
+struct StrengthStep {
+    int Elo;
+    int Depth;
+    double TimeShare;
+    bool Vary;
+};
+int ClampUciElo(int elo);
+// The step a limited engine of this rating plays at; the full engine when not limited.
+StrengthStep StrengthFor(bool limited, int elo);
 
 // How the position of the last `position` command was reached.
 struct UciLine {
@@ -113,6 +140,7 @@ struct UciState {
     double CommandArrival = -1.0;         // that of the command being dispatched, -1 = unknown
     bool InputEnded = false;
     Work Busy = Work::None;
+    bool InfiniteSearch = false;          // the running search is a go infinite
     std::atomic<bool> CountStop{false};
     bool Threaded = false;                // a reader thread feeds the queue
 
@@ -166,7 +194,8 @@ std::string ScoreText(int16_t whiteScore, bool whiteToMove);
 
 // Work that takes a while (go, perft, bench) runs between BeginBusy and EndBusy; commands
 // queued right behind it that concern it (isready, stop, quit) are taken in BeginBusy.
-void BeginBusy(Work kind);
+// An infinite search (go infinite) is also ended by a go or bench queued behind it.
+void BeginBusy(Work kind, bool infinite = false);
 void EndBusy();
 // A perft or bench has been told to stop.
 bool CountStopped();

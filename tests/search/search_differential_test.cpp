@@ -91,6 +91,7 @@ void SortRoot(bool white, int count) {
 class SearchDifferential : public ::testing::Test {
 protected:
     void SetUp() override { backend_ = &testing::InstallFakeBackend(); }
+    void TearDown() override { SetSearchThreads(1); }
 
     void ClearRootTables() {
         for (int i = 0; i <= MaxMoves; ++i) Srch.RootScore[i] = Srch.RootBonus[i] = 0;
@@ -116,11 +117,17 @@ protected:
         it.Generations = Generations();
         it.Stopped = Srch.StopSearch;
         it.RootText = Srch.RootText;
+        // On several threads the helpers' positions and root moves are not the first thread's.
+        if (SearchThreads() > 1 && rootSearch_ == RootSearch) {
+            it.Generations = -1;
+            it.RootText.clear();
+        }
         return it;
     }
 
     // The mate hunt and the normal iterations as the think driver runs them, at fixed depths.
     Outcome Run(RootFn rootSearch, const Plan& plan) {
+        rootSearch_ = rootSearch;
         Pos = start_;
         Engine.Level = 72000;        // no time rule of the game fires
         Engine.ExtendedTime = false;
@@ -166,7 +173,13 @@ protected:
     // Both searches from the position on GameBoard; true when they agree.
     bool Compare(const Plan& plan) {
         start_ = Pos;
-        const Outcome expected = Run(reference::RootSearch, plan);
+        Outcome expected = Run(reference::RootSearch, plan);
+        if (SearchThreads() > 1) {
+            for (Iteration& it : expected.Iterations) {
+                it.Generations = -1;
+                it.RootText.clear();
+            }
+        }
         const Outcome actual = Run(RootSearch, plan);
         Pos = start_;
         ++compared_;
@@ -227,6 +240,7 @@ protected:
         return plan;
     }
 
+    RootFn rootSearch_ = nullptr;
     std::mt19937 random_{20261225};
     testing::FakeBackend* backend_ = nullptr;
     PositionTables start_;
@@ -318,6 +332,40 @@ TEST_F(SearchDifferential, SetUpBoards) {
         if (!Compare(PlanFor(white))) return;
     }
     EXPECT_GE(compared_, 150);
+}
+
+// The engine on 8 threads against the one-thread reference, on positions of random games and
+// with the mate hunt now and then; no clock stops these searches.
+TEST_F(SearchDifferential, EightThreadsGiveTheReferenceResult) {
+    SetSearchThreads(8);
+    const char* starts[] = {
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r1bq1rk1/pp2bppp/2n1pn2/2pp4/3P4/2PBPN2/PP1N1PPP/R1BQ1RK1 w - -",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+    };
+    for (const char* fen : starts) {
+        ASSERT_TRUE(testing::LoadUncheckedFen(fen));
+        InvalidateHistory();
+        bool white = Pos.SideToMove;
+        for (int step = 0; step < 24; ++step) {
+            if (step % 4 == 3) {
+                Plan plan = PlanFor(white);
+                plan.Deadline = 0;
+                if (!Compare(plan)) break;
+            }
+            GenerateMoves(white, 1);
+            const PlyMoveList& list = Pos.MoveList[1];
+            if (list.Count <= 0) break;
+            const Move m = list.Moves[1 + random_() % list.Count];
+            GameMoveUndo undo;
+            MakeGameMove(m.From, m.To, 1, undo);
+            Pos.EnPassantTarget[1] = Pos.EnPassantTarget[2];
+            PushHistory();
+            white = !white;
+        }
+    }
+    SetSearchThreads(1);
+    EXPECT_GE(compared_, 15);
 }
 
 }  // namespace

@@ -507,11 +507,14 @@ TEST_F(Poll, KeyStopsOnlyAfterThirtySecondsAndStaysWaiting) {
     EXPECT_FALSE(BatchStops(3001));
 }
 
-TEST_F(Poll, CountWrapsInsteadOfOverflowing) {
+TEST_F(Poll, CountGoesPastThe32BitRange) {
     Engine.Level = 0;
     Srch.NodeCount = 2147483647 - 10;   // a think of many hours at Level 72000
     BatchStops(0);
-    EXPECT_EQ(Srch.NodeCount, -2147483648LL + 126);
+    EXPECT_EQ(Srch.NodeCount, 2147483647LL + 127);
+    Srch.NodeCount = 17 * 137 * 1000000000LL - 137;   // the next batch is a redraw
+    BatchStops(0);
+    EXPECT_EQ(Srch.PositionsText, "2329000000000 positions");
 }
 
 TEST_F(Poll, AdapterStopAndDeadline) {

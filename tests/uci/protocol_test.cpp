@@ -272,10 +272,7 @@ protected:
     // The engine's main loop on its own thread; the test plays the reader.
     void StartLoop() {
         Uci.Threaded = true;
-        loop = std::thread([] {
-            while (Dispatch(NextCommand())) {
-            }
-        });
+        loop = StartMainLoop();
     }
     // Waits (the fake clock does not move; there is no time limit) until a line with this
     // start has been sent.

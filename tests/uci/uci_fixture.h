@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,21 @@ protected:
         for (auto it = lines.rbegin(); it != lines.rend(); ++it)
             if (StartsWith(*it, prefix)) return *it;
         return "";
+    }
+
+    // The engine's main loop on another thread.  The position and the search tables are each
+    // thread's own, so the loop takes over this thread's and hands them back when it ends.
+    static std::thread StartMainLoop() {
+        PositionTables* pos = &Pos;
+        SearchTables* srch = &Srch;
+        return std::thread([pos, srch] {
+            Pos = *pos;
+            Srch = *srch;
+            while (Dispatch(NextCommand())) {
+            }
+            *pos = Pos;
+            *srch = Srch;
+        });
     }
 
     static Square At(const char* name) { return SquareOf(name[0] - 'a' + 1, name[1] - '0'); }
