@@ -53,8 +53,11 @@ run: build-game
 
 # emcc runs Node.js scripts that need Debian's JavaScript modules (acorn) when the Node.js in
 # use is not Debian's own.
-web: web-deps
-	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release
+# The page's icons are drawn by the native zamu-icon, built first.
+web: web-deps configure
+	cmake --build build -j $(JOBS) --target zamu-icon
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release \
+	  -DZAMU_ICON_TOOL=$(CURDIR)/build/zamu-icon
 	NODE_PATH=/usr/share/nodejs cmake --build build-web -j $(JOBS)
 
 serve: web

@@ -23,6 +23,7 @@
 #include "platform/program_name.h"
 #include "platform/random.h"
 #include "platform/surface.h"
+#include "platform/wait_kind.h"
 #include "rules/engine_settings.h"
 #include "rules/movegen.h"
 #include "rules/position.h"
@@ -61,7 +62,10 @@ void AskForRecordFile() {
     ConsoleWriteLine();
     ConsoleColor(7);
     ConsoleWrite("          Name is >");
-    Game.RecordFileName = ConsoleReadLine();
+    {
+        WaitKindScope waiting(WaitKind::RecordName);
+        Game.RecordFileName = ConsoleReadLine();
+    }
     // A cut name could be another file of the user's, which would then be renamed to NAME~.
     if (ConsoleLineWasCut()) {
         ReportProblem("zamu: record file " + Game.RecordFileName +

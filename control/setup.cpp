@@ -9,6 +9,7 @@
 #include "display/board.h"
 #include "platform/keyboard.h"
 #include "platform/surface.h"
+#include "platform/wait_kind.h"
 #include "rules/engine_settings.h"
 #include "rules/fen.h"
 #include "rules/position.h"
@@ -83,7 +84,10 @@ bool AskForSetup() {
     SetTextStyle(2);
     Write(LightGreen, OpeningQuestion);
     Write(LightGrey, OpeningHint);
-    const int key = ReadAnswerOrClick();
+    const int key = [] {
+        WaitKindScope waiting(WaitKind::GameOrSetup);
+        return ReadAnswerOrClick();
+    }();
     Remove(OpeningQuestion);
     Remove(OpeningHint);
     return key == 'S' || key == 's';
@@ -127,6 +131,7 @@ PieceCode PieceForKey(int key) {
 void EditSquare(Square sq) {
     Pos.GameBoard[sq] = Empty;
     DrawMarker(sq);
+    WaitKindScope waiting(WaitKind::SetupPiece);
     const PieceCode piece = PieceForKey(ReadKey());
     Pos.GameBoard[sq] = piece;
     if (piece == King) Pos.WhiteKingSquare = sq;
@@ -158,7 +163,10 @@ bool ReadChoice(char yes, char no) {
 void AskWhoBegins() {
     Write(Yellow, WhoBegins);
     WriteLegend(false);
-    const bool blackBegins = ReadChoice('B', 'W');
+    const bool blackBegins = [] {
+        WaitKindScope waiting(WaitKind::SetupSide);
+        return ReadChoice('B', 'W');
+    }();
     Pos.SideToMove = !blackBegins;
     // Black's first move counts as move 1, so White's first move carries the number 2.
     if (blackBegins) Game.MoveNumber = 1;
@@ -170,7 +178,10 @@ bool AskIfProblem() {
     Write(Yellow, ProblemLine1);
     Write(Yellow, ProblemLine2);
     Write(BrightWhite, ProblemAnswers);
-    const bool problem = ReadChoice('Y', 'N');
+    const bool problem = [] {
+        WaitKindScope waiting(WaitKind::SetupProblem);
+        return ReadChoice('Y', 'N');
+    }();
     Remove(ProblemLine1);
     Remove(ProblemLine2);
     return problem;
@@ -185,6 +196,7 @@ int DepthChange(int key) {
 }
 
 void EnterMateDepth() {
+    WaitKindScope waiting(WaitKind::MateDepth);
     Engine.MateDepth = DefaultMateDepth;
     Write(Yellow, MateIn);
     for (const PlacedText& help : MateDepthHelp) Write(LightGrey, help);

@@ -117,7 +117,10 @@ void TextFileClose(TextFile& file) {
 bool KeepExistingFile(const std::string& name, std::string& reason) {
     struct stat info {};
     if (::stat(name.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return true;
-    if (std::rename(name.c_str(), (name + "~").c_str()) == 0) return true;
+    if (std::rename(name.c_str(), (name + "~").c_str()) == 0) {
+        if (HasBackend()) Platform().FileWritten(name + "~");   // the page keeps the backup too
+        return true;
+    }
     reason = Reason();
     return false;
 }

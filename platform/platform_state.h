@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/surface.h"
+#include "platform/wait_kind.h"
 
 namespace zamu {
 
@@ -43,6 +44,7 @@ struct PlatformState {
     int PrinterDescriptor = -1;        // -1: no printer, lines go nowhere
 
     ClickMeaning Clicks = ClickMeaning::Nothing;   // what a left click means at the next waits
+    WaitKind Waiting = WaitKind::Play;             // what the next key reads answer
 
     // The clock: the source (null: the real clocks) and its first reading, the start of the
     // time of day.

@@ -28,6 +28,7 @@ void ResetPlatformState() {
     Plat.QuitRequestPending = 0;
     Plat.QuitThrown = false;
     Plat.Clicks = ClickMeaning::Nothing;
+    Plat.Waiting = WaitKind::Play;
     Plat.ConsoleLineTooLong = false;
     Plat.SharedFileStep = nullptr;
     Plat.DisplayGone.store(false);

@@ -19,6 +19,7 @@
 #include "platform/keyboard.h"
 #include "platform/platform_state.h"
 #include "platform/surface.h"
+#include "platform/wait_kind.h"
 #include "platform/web/page_input.h"
 
 // The page's side, in browser_library.js.
@@ -32,6 +33,7 @@ double zamu_page_day_offset_ms();
 void zamu_page_wait(int milliseconds);   // until the page has news for the program, or the time is up
 void zamu_page_yield();                  // one turn of the browser's event loop
 void zamu_page_file_written(const char* name);
+void zamu_page_wait_kind(int kind);     // what the program waits for now (WaitKind)
 }
 
 namespace zamu {
@@ -67,7 +69,10 @@ public:
         zamu_page_display(0);
     }
 
+    // Each key test and read tells the page what the program waits for, as it changes (the
+    // key bar shows the set-up's keys only while the set-up asks).
     bool KeyPressed() override {
+        TellWaitKind();
         const double now = emscripten_get_now();
         if (now - LastYield >= YieldIntervalMs) {
             if (now - LastPresent >= BusyPresentMs) Present();
@@ -79,6 +84,7 @@ public:
     }
 
     void WaitForKey() override {
+        TellWaitKind();
         for (DropStaleClicks(Keys); Keys.empty(); DropStaleClicks(Keys)) Wait(IdleWaitMs);
     }
 
@@ -91,8 +97,11 @@ public:
 
     // Typed into #console-input and sent with Enter; echoed as a terminal echoes it.
     std::string ConsoleReadLine() override {
+        TellWaitKind();
+        LineWanted = true;
         zamu_page_console_prompt(1);
         while (Lines.empty()) Wait(IdleWaitMs);
+        LineWanted = false;
         zamu_page_console_prompt(0);
         std::string line = std::move(Lines.front());
         Lines.pop_front();
@@ -141,7 +150,7 @@ public:
     bool TakeKey(const std::string& key, int modifiers) {
         const std::vector<int> codes = PageKeyCodes(key, modifiers);
         if (codes.empty()) return false;
-        if (Keys.size() + codes.size() <= KeyBufferLimit) Keys.insert(Keys.end(), codes.begin(), codes.end());
+        Queue(codes);
         return true;
     }
 
@@ -153,10 +162,31 @@ public:
         return true;
     }
 
-    void TakeLine(const std::string& line) { Lines.push_back(line); }
+    // A key bar button's key script.
+    void TakeKeyScript(const std::string& script) { Queue(PageScriptCodes(script)); }
+
+    // A line of #console-input: the console's answer when it asks for one, else keys for the
+    // game (a phone's own keyboard types moves and command words there).
+    void TakeLine(const std::string& line) {
+        if (LineWanted) Lines.push_back(line);
+        else Queue(PageLineCodes(line));
+    }
 
 private:
+    // Keys beyond the buffer's room are dropped, a press's codes all or none.
+    void Queue(const std::vector<int>& codes) {
+        if (Keys.size() + codes.size() <= KeyBufferLimit) Keys.insert(Keys.end(), codes.begin(), codes.end());
+    }
+
+    void TellWaitKind() {
+        const WaitKind kind = CurrentWaitKind();
+        if (kind == ToldWaitKind) return;
+        ToldWaitKind = kind;
+        zamu_page_wait_kind(static_cast<int>(kind));
+    }
+
     void Wait(int milliseconds) {
+        TellWaitKind();
         Present();
         zamu_page_wait(milliseconds);
         LastYield = emscripten_get_now();
@@ -179,6 +209,8 @@ private:
     uint32_t PresentedChanges = 0;
     std::deque<int> Keys;
     std::deque<std::string> Lines;
+    bool LineWanted = false;
+    WaitKind ToldWaitKind = WaitKind::Play;
 };
 
 PageBackend* PageBackend::Page = nullptr;
@@ -204,6 +236,10 @@ EMSCRIPTEN_KEEPALIVE int zamu_page_key(const char* key, int modifiers) {
 EMSCRIPTEN_KEEPALIVE int zamu_page_click(double x, double y, double width, double height) {
     auto* page = zamu::PageBackend::Page;
     return page && page->TakeClick(x, y, width, height) ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE void zamu_page_keys(const char* script) {
+    if (auto* page = zamu::PageBackend::Page; page && script) page->TakeKeyScript(script);
 }
 
 EMSCRIPTEN_KEEPALIVE void zamu_page_line(const char* line) {

@@ -52,6 +52,10 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  zamu_page_wait_kind: function (kind) {
+    Module.page.waitKind(kind);
+  },
+
   zamu_page_file_written: function (name) {
     Module.page.fileWritten(UTF8ToString(name));
   },

@@ -16,4 +16,12 @@ std::vector<int> PageKeyCodes(const std::string& key, int modifiers);
 // the picture pixel under it (-1: dropped).
 int PageClickCode(double x, double y, double width, double height);
 
+// A button of the page's key bar: its key-script string (the headless tokens: "move", "{enter}",
+// "{up}" ...) as the codes of its key presses, in order; empty for a bad script.  Clicks,
+// pictures and waits of the script give nothing.
+std::vector<int> PageScriptCodes(const std::string& script);
+// A line typed into the page's console input while the game waits for keys: its printable
+// ASCII characters as keys; a line with none (Enter alone) is Enter.
+std::vector<int> PageLineCodes(const std::string& line);
+
 }  // namespace zamu

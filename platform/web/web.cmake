@@ -18,6 +18,9 @@ set_target_properties(zamu PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRA
 target_include_directories(zamu PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 # Link-time optimisation lets the engine's hot functions inline across files: the search runs
 # about 1.7 times as fast as without it.
+# -msimd128 and the other later WebAssembly features (sign extension, bulk memory, non-trapping
+# conversions) were measured with bench/web_bench.sh and changed nothing beyond the noise, so
+# the program stays plain WebAssembly that every browser runs.
 target_compile_options(zamu PRIVATE -O3 -flto)
 # Asyncify only unwinds at the page's two waits; the stack it saves holds the deepest search.
 # Exceptions are not caught in the browser build: nothing there requests a quit (UserQuit) and
@@ -34,8 +37,33 @@ target_link_options(zamu PRIVATE
   "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s FORCE_FILESYSTEM=1"
-  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_zamu_page_key,_zamu_page_click,_zamu_page_line,_zamu_page_bench]"
+  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_zamu_page_key,_zamu_page_click,_zamu_page_line,_zamu_page_keys,_zamu_page_bench]"
   "SHELL:-s EXPORTED_RUNTIME_METHODS=[ccall,callMain,FS,stringToUTF8,lengthBytesUTF8]")
 
-# The page, next to the program it loads.
+# The page, next to the program it loads, with its manifest.
 configure_file(${ZAMU_WEB_PAGE} ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/manifest.webmanifest ${CMAKE_BINARY_DIR}/manifest.webmanifest COPYONLY)
+
+# The page's icons (the favicon, the installed page's 192 and 512) are the desktop icons, drawn
+# by the natively built zamu-icon: `make web` builds it in build/ first.
+set(ZAMU_ICON_TOOL ${CMAKE_SOURCE_DIR}/build/zamu-icon CACHE FILEPATH "the native zamu-icon that draws the page's icons")
+set(ZAMU_WEB_ICONS)
+foreach(size 48 192 512)
+  set(icon ${CMAKE_BINARY_DIR}/icons/zamu-${size}.png)
+  add_custom_command(OUTPUT ${icon}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/icons
+    COMMAND ${ZAMU_ICON_TOOL} ${size} ${icon}
+    DEPENDS ${ZAMU_ICON_TOOL} VERBATIM)
+  list(APPEND ZAMU_WEB_ICONS ${icon})
+endforeach()
+
+# The service worker, stamped with the version of the files it keeps offline.
+set(ZAMU_SERVICE_WORKER_TEMPLATE ${CMAKE_SOURCE_DIR}/platform/web/service_worker.js.in)
+add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
+  COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${ZAMU_SERVICE_WORKER_TEMPLATE}
+          -P ${CMAKE_SOURCE_DIR}/platform/web/stamp_service_worker.cmake
+  DEPENDS zamu ${ZAMU_WEB_ICONS} ${ZAMU_SERVICE_WORKER_TEMPLATE} ${ZAMU_WEB_PAGE}
+          ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest
+          ${CMAKE_SOURCE_DIR}/platform/web/stamp_service_worker.cmake
+  VERBATIM)
+add_custom_target(zamu-page ALL DEPENDS ${CMAKE_BINARY_DIR}/service-worker.js)

@@ -11,6 +11,7 @@
 #include "control/state.h"
 #include "rules/engine_settings.h"
 #include "control/game_state.h"
+#include "platform/wait_kind.h"
 #include "tests/display/screen_probe.h"
 
 namespace zamu::testing {
@@ -18,12 +19,17 @@ namespace {
 
 constexpr int ArrowUp = 72, ArrowDown = 80, ArrowLeft = 75, ArrowRight = 77;
 
-// Photographs the screen at every key read, just before the key is taken.
+// Photographs the screen at every key read, just before the key is taken, and notes what the
+// game said it waits for and what a click would mean there.
 class KeyReadBackend : public FakeBackend {
 public:
     std::vector<Picture> AtRead;
+    std::vector<WaitKind> Waits;
+    std::vector<ClickMeaning> Clicks;
     int ReadKey() override {
         AtRead.push_back(TakePicture());
+        Waits.push_back(CurrentWaitKind());
+        Clicks.push_back(CurrentClickMeaning());
         return FakeBackend::ReadKey();
     }
 };
@@ -213,6 +219,27 @@ TEST_F(Setup, EachSquareIsMarkedWhileItsKeyIsAwaited) {
         for (int x = 486; x < 600; ++x) legend += PixelOf(atH1, x, y) == 14 || PixelOf(atH1, x, y) == 15;
     EXPECT_GT(legend, 200);
     EXPECT_EQ(Pos.BlackKingSquare, 92);
+}
+
+// A page without a keyboard offers the keys each question takes, and a tap on the first
+// question plays a game; after the set-up the game's own keys are awaited again.
+TEST_F(Setup, EachQuestionSaysWhatItWaitsFor) {
+    Type("S");
+    EmptyBoardAnswers();
+    Type("xWqY");
+    Keys({0, ArrowUp, EnterKey});
+    SetupPosition();
+    std::vector<WaitKind> expected{WaitKind::GameOrSetup};
+    expected.insert(expected.end(), 64, WaitKind::SetupPiece);
+    expected.insert(expected.end(), 2, WaitKind::SetupSide);
+    expected.insert(expected.end(), 2, WaitKind::SetupProblem);
+    expected.insert(expected.end(), 3, WaitKind::MateDepth);
+    EXPECT_EQ(backend->Waits, expected);
+    EXPECT_EQ(backend->Clicks.front(), ClickMeaning::AnyKey);
+    EXPECT_EQ(backend->Clicks.back(), ClickMeaning::Nothing);
+    EXPECT_EQ(Engine.MateDepth, 4);
+    EXPECT_EQ(CurrentWaitKind(), WaitKind::Play);
+    EXPECT_EQ(CurrentClickMeaning(), ClickMeaning::Nothing);
 }
 
 TEST_F(Setup, SpaceOnEverySquareGivesAnEmptyBoardAndKeepsTheKingSquares) {

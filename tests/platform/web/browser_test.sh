@@ -22,9 +22,9 @@ fail() {
 }
 
 WORK=$(mktemp -d)
-SERVER=
+SERVERS=
 cleanup() {
-    [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
+    [ -n "$SERVERS" ] && kill $SERVERS 2>/dev/null
     rm -rf "$WORK"
 }
 trap cleanup EXIT
@@ -32,9 +32,11 @@ trap cleanup EXIT
 # The page, built as make web builds it (emcc needs Debian's JavaScript modules).
 export NODE_PATH=/usr/share/nodejs
 WEB="$SOURCE/build-web"
-if [ ! -f "$WEB/CMakeCache.txt" ]; then
-    emcmake cmake -S "$SOURCE" -B "$WEB" -DCMAKE_BUILD_TYPE=Release > "$WORK/web.log" 2>&1 ||
-        { cat "$WORK/web.log"; fail "cannot configure build-web"; }
+# The page's icons come from this build's native zamu-icon.
+[ -x "$BUILD/zamu-icon" ] || fail "no $BUILD/zamu-icon to draw the page's icons"
+if ! grep -qx "ZAMU_ICON_TOOL:FILEPATH=$BUILD/zamu-icon" "$WEB/CMakeCache.txt" 2>/dev/null; then
+    emcmake cmake -S "$SOURCE" -B "$WEB" -DCMAKE_BUILD_TYPE=Release -DZAMU_ICON_TOOL="$BUILD/zamu-icon" \
+        > "$WORK/web.log" 2>&1 || { cat "$WORK/web.log"; fail "cannot configure build-web"; }
 fi
 cmake --build "$WEB" -j 2 > "$WORK/web.log" 2>&1 || { cat "$WORK/web.log"; fail "cannot build build-web"; }
 
@@ -60,18 +62,54 @@ GAME="$GAME"'exit'
 (cd "$NATIVE" && printf '\n{busy}xg/+++++book{shot level5.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
 [ -f "$NATIVE/level5.png" ] || fail "the native run to the 5-second level"
 "$BUILD/zamu-uci" bench > "$NATIVE/bench" || fail "the native bench"
+# The same record name again, played on a phone by taps, the key bar and a console line: the
+# first game's record becomes games.txt~.
+cp "$NATIVE/games.txt" "$NATIVE/games-1.txt"
+PHONE='games.txt
+{busy}xg{shot p1.png}{click e2}{click e4}{shot p2.png}move{shot p3.png}back{shot p4.png}help{shot p5.png}'
+PHONE="$PHONE"'{esc}{shot p6.png}{enter}{shot p7.png}e7e5{shot p8.png}exit '
+(cd "$NATIVE" && printf '%s' "$PHONE" | "$BUILD/zamu" --headless --seed 7 > phone-out 2> err) ||
+    { cat "$NATIVE/err"; fail "the native run of the phone's game"; }
+# A mate-in-2 problem set up on the phone by the key bar: a back-rank mate.
+MATE='r      k      pp                                    QPPP    R K '
+# The computer gives the first check, the human takes, the computer mates; a tap after the mate,
+# G for the next game, and exit.
+MATE_KEYS='WY{down}{enter}{shot m1.png}move{shot m2.png}{click a8}{click e8}{shot m3.png}{click 100 100}{shot m4.png}'
+(cd "$NATIVE" && printf '\n{busy}xs%s%sg{shot m5.png}exit ' "$MATE" "$MATE_KEYS" |
+    "$BUILD/zamu" --headless --seed 7 > mate-out 2>&1) || fail "the native run of the mate problem"
+# A game interrupted (the key script ends as the page is reloaded), and its continuation.
+(cd "$NATIVE" && printf 'resume.txt\n{busy}xg{click e2}{click e4}{shot resume-before.png}' |
+    "$BUILD/zamu" --headless --seed 7 --pgn resume.pgn > /dev/null 2>&1)
+cp "$NATIVE/resume.txt" "$NATIVE/resume-1.txt"
+(cd "$NATIVE" && printf 'resume.txt\n{busy}x{shot resume-after.png}{click d2}{click d4}{shot resume-next.png}' |
+    "$BUILD/zamu" --headless --seed 7 --pgn resume.pgn --resume > /dev/null 2>&1)
+[ -f "$NATIVE/resume-next.png" ] || fail "the native run of the resumed game"
+# The page's icons are the desktop icons.
+for size in 48 192 512; do "$BUILD/zamu-icon" $size "$NATIVE/icon-$size.png" || fail "zamu-icon $size"; done
 
-# A static server on a free port.
-python3 -u -m http.server --bind 127.0.0.1 0 -d "$WEB" > "$WORK/server.log" 2>&1 &
-SERVER=$!
-PORT=
-for _ in $(seq 100); do
-    PORT=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -1)
-    [ -n "$PORT" ] && break
-    sleep 0.1
-done
-[ -n "$PORT" ] || fail "the web server did not start"
+# Pages that cannot load: one without zamu.wasm, one without zamu.js.
+mkdir -p "$WORK/broken/no-wasm" "$WORK/broken/no-js"
+cp "$WEB/index.html" "$WEB/zamu.js" "$WORK/broken/no-wasm/"
+cp "$WEB/index.html" "$WEB/zamu.wasm" "$WORK/broken/no-js/"
 
-ZAMU_URL="http://127.0.0.1:$PORT/" ZAMU_NATIVE="$NATIVE" ZAMU_CHROMIUM="$CHROMIUM" \
+# Static servers on free ports: the page, and the pages that cannot load.
+serve() {
+    python3 -u -m http.server --bind 127.0.0.1 0 -d "$1" > "$WORK/server-$2.log" 2>&1 &
+    SERVERS="$SERVERS $!"
+    SERVED=
+    for _ in $(seq 100); do
+        SERVED=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server-$2.log" | head -1)
+        [ -n "$SERVED" ] && break
+        sleep 0.1
+    done
+    [ -n "$SERVED" ] || fail "the web server for $2 did not start"
+}
+serve "$WEB" page
+PORT=$SERVED
+serve "$WORK/broken" broken
+BROKEN_PORT=$SERVED
+
+ZAMU_URL="http://127.0.0.1:$PORT/" ZAMU_BROKEN_URL="http://127.0.0.1:$BROKEN_PORT/" \
+ZAMU_NATIVE="$NATIVE" ZAMU_CHROMIUM="$CHROMIUM" \
 ZAMU_PROFILE="$WORK/profile" NODE_PATH="$NODE_DIR/node_modules" \
     node "$SOURCE/tests/platform/web/browser/browser_test.js" || fail "the page in the browser"

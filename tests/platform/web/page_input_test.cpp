@@ -63,5 +63,26 @@ TEST_F(PageClickTest, AClickIsTranslatedByTheMeaningOfTheCurrentWait) {
     EXPECT_EQ(PageClickCode(1280.5, y, width, height), -1);   // beside the canvas
 }
 
+// The key bar's buttons and the console input's lines become the keys the game reads.
+TEST(PageKeyBar, ButtonScriptsAndTypedLinesGiveTheirKeys) {
+    const struct {
+        const char* Script;
+        std::vector<int> Codes;
+    } buttons[] = {
+        {"move", {'m', 'o', 'v', 'e'}}, {"{enter}", {13}},       {"{esc}", {27}},
+        {"{up}", {0, 72}},              {"{down}", {0, 80}},      {"{left}", {0, 75}},
+        {"{right}", {0, 77}},           {"{space}", {32}},        {"g", {'g'}},
+        {"+", {'+'}},                   {"{{", {'{'}},            {"{busy}x", {'x'}},
+        {"{click e2}g", {'g'}},         {"{shot a.png}", {}},     {"{nonsense}", {}},
+        {"{enter", {}},                 {"", {}},
+    };
+    for (const auto& button : buttons) EXPECT_EQ(PageScriptCodes(button.Script), button.Codes) << button.Script;
+
+    EXPECT_EQ(PageLineCodes("e2e4"), (std::vector<int>{'e', '2', 'e', '4'}));
+    EXPECT_EQ(PageLineCodes(""), (std::vector<int>{EnterKey}));            // Enter alone
+    EXPECT_EQ(PageLineCodes("\xc3\xa4\t"), (std::vector<int>{EnterKey}));   // nothing the game takes
+    EXPECT_EQ(PageLineCodes("b\xc3\xa4" "ck"), (std::vector<int>{'b', 'c', 'k'}));
+}
+
 }  // namespace
 }  // namespace zamu

@@ -1,0 +1,50 @@
+#!/bin/bash
+# The engine in the page against the native engine on this machine: `zamu-uci bench` and the
+# page's ?bench=RUNS in the system chromium, alternated ROUNDS times; the best of each and their
+# ratio.  bash bench/web_bench.sh [ROUNDS=3] [RUNS=1]   (after `make build` and `make web`;
+# ZAMU_WEB=DIR measures the page built in DIR instead of build-web/)
+set -e
+SOURCE=$(cd "$(dirname "$0")/.." && pwd)
+ROUNDS=${1:-3}
+RUNS=${2:-1}
+BUILD="$SOURCE/build"
+WEB=${ZAMU_WEB:-$SOURCE/build-web}   # another page build to measure
+CHROMIUM=$(command -v chromium || command -v chromium-browser)
+[ -x "$BUILD/zamu-uci" ] || { echo "no $BUILD/zamu-uci: run make build" >&2; exit 1; }
+[ -f "$WEB/zamu.wasm" ] || { echo "no $WEB/zamu.wasm: run make web" >&2; exit 1; }
+[ -n "$CHROMIUM" ] || { echo "no chromium: run make web-deps" >&2; exit 1; }
+
+# The browser driver's packages, as the browser test installs them.
+NODE_DIR="$BUILD/browser-test"
+mkdir -p "$NODE_DIR"
+if ! cmp -s "$SOURCE/tests/platform/web/browser/package-lock.json" "$NODE_DIR/package-lock.json" ||
+   [ ! -d "$NODE_DIR/node_modules" ]; then
+    cp "$SOURCE/tests/platform/web/browser/package.json" "$SOURCE/tests/platform/web/browser/package-lock.json" "$NODE_DIR/"
+    (cd "$NODE_DIR" && npm ci --ignore-scripts --no-audit --no-fund >/dev/null)
+fi
+
+WORK=$(mktemp -d)
+SERVER=
+trap '[ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null; rm -rf "$WORK"' EXIT
+python3 -u -m http.server --bind 127.0.0.1 0 -d "$WEB" > "$WORK/server.log" 2>&1 &
+SERVER=$!
+PORT=
+for _ in $(seq 100); do
+    PORT=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -1)
+    [ -n "$PORT" ] && break
+    sleep 0.1
+done
+[ -n "$PORT" ] || { echo "the web server did not start" >&2; exit 1; }
+
+best_native=0
+best_page=0
+for round in $(seq "$ROUNDS"); do
+    native=$("$BUILD/zamu-uci" bench | sed -n 's/^Nodes\/second: //p')
+    page=$(ZAMU_URL="http://127.0.0.1:$PORT/?bench=$RUNS" ZAMU_CHROMIUM="$CHROMIUM" ZAMU_PROFILE="$WORK/profile$round" \
+           NODE_PATH="$NODE_DIR/node_modules" node "$SOURCE/bench/web_bench.js")
+    echo "round $round: native $native, page $page"
+    [ "$native" -gt "$best_native" ] && best_native=$native
+    for rate in $page; do [ "$rate" -gt "$best_page" ] && best_page=$rate; done
+done
+echo "best native $best_native Nodes/second, best page $best_page Nodes/second"
+awk -v p="$best_page" -v n="$best_native" 'BEGIN { printf "page / native = %.3f\n", p / n }'
