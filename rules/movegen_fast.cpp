@@ -396,6 +396,12 @@ struct QuickGen {
             MakeAndTest(s + 9 * Sign);
         }
         State.EnPassantTry = false;
+        PawnSteps();
+    }
+
+    // A pawn's pushes and ordinary captures.
+    void PawnSteps() {
+        const int s = From;
         const int ahead = s + 10 * Sign;
         if ((White ? s < 40 : s > 80) && Cells[ahead] == Empty && Cells[ahead + 10 * Sign] == Empty) {
             PawnTo(ahead + 10 * Sign);
@@ -521,6 +527,75 @@ struct QuickGen {
         }
     }
 
+    // A count of the moves of all the side's pawns at once, a rank of eight cells in a word:
+    // pushes onto empty cells and captures onto enemy ones, whose number does not depend on the
+    // order of the list.  Pinned pawns are counted one by one, and so is en passant, which the
+    // plain filter decides as in the list.  Used only when the own king is not in check.
+    void CountPawns() {
+        uint64_t pinned[8] = {};
+        for (int i = 0; i < Look.Pins; ++i) {
+            const int sq = Look.PinSquare[i];
+            if (Cells[sq] != Pawn * Sign) continue;
+            pinned[(sq - 22) / 10] |= uint64_t{0x80} << (8 * ((sq - 22) % 10));
+            Select(sq);
+            PawnSteps();
+        }
+        constexpr int s = Sign;
+        for (int row = 0; row < 8; ++row) {
+            const int base = 22 + 10 * row;
+            const uint64_t pawns = CellsEqual(base, Pawn * Sign) & ~pinned[row];
+            if (pawns == 0) continue;
+            const uint64_t pushes = pawns & CellsEqual(base + 10 * s, Empty);
+            Count += MarkedCells(pushes);
+            if (White ? base < 40 : base > 80) Count += MarkedCells(pushes & CellsEqual(base + 20 * s, Empty));
+            Count += MarkedCells(pawns & EnemyCells(base + 9 * s));
+            Count += MarkedCells(pawns & EnemyCells(base + 11 * s));
+        }
+        CountEnPassant();
+    }
+
+    // The own pawns beside the en-passant target, pinned or not, each made and tested.
+    void CountEnPassant() {
+        const int target = Pos.EnPassantTarget[State.Ply];
+        for (int from : {target - 11 * Sign, target - 9 * Sign}) {
+            if (from < 22 || from > 99 || Cells[from] != Pawn * Sign) continue;
+            Select(from);
+            State.EnPassantTry = true;
+            MakeAndTest(target);
+            State.EnPassantTry = false;
+        }
+    }
+
+    // The number of bytes whose top bit is set, when no other bit is: one multiplication adds
+    // them all up in the top byte (a population count is a library call on a plain x86-64).
+    static int MarkedCells(uint64_t marks) {
+        return static_cast<int>(((marks >> 7) * 0x0101010101010101u) >> 56);
+    }
+
+    uint64_t CellWord(int base) const {
+        uint64_t word;
+        std::memcpy(&word, Cells + base, sizeof word);
+        return word;
+    }
+
+    // The top bit of byte k is set when cell base + k holds `code`.
+    uint64_t CellsEqual(int base, int code) const {
+        constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+        const uint64_t x = CellWord(base) ^ (0x0101010101010101u * static_cast<uint8_t>(code));
+        return ~(((x & low7) + low7) | x | low7);
+    }
+
+    // The top bit of byte k is set when cell base + k holds a piece of the other side.
+    uint64_t EnemyCells(int base) const {
+        constexpr uint64_t high = 0x8080808080808080u;
+        const uint64_t word = CellWord(base);
+        if (White) return word & high;                             // negative cells
+        const uint64_t low = word & ~high;
+        const uint64_t aboveZero = (low + 0x7F7F7F7F7F7F7F7Fu) & high;
+        const uint64_t belowTen = ~(low + 0x7676767676767676u) & high;
+        return aboveZero & belowTen & ~word;                       // 1..9 and not negative
+    }
+
     // White's pieces from h8 toward a1, Black's from a1 toward h8, eight cells at a time:
     // a word of cells tells at once which of them hold a piece of the side.
     void Scan() {
@@ -552,15 +627,16 @@ struct QuickGen {
 
     // The top bit of byte k is set when cell base + k holds a piece of the side (cells 100 and
     // 101, read with the last word, hold OffBoard).
+    // In a count without check the pawns are counted apart (CountPawns) and left out here.
     uint64_t OwnMask(int base) const {
         constexpr uint64_t high = 0x8080808080808080u;
-        uint64_t word;
-        std::memcpy(&word, Cells + base, sizeof word);
-        if (!White) return word & high;                         // negative cells
+        constexpr bool pawnsApart = Counting && !Evading;
+        const uint64_t word = CellWord(base);
+        if (!White) return pawnsApart ? word & high & ~CellsEqual(base, -Pawn) : word & high;   // negative cells
         const uint64_t low = word & ~high;                       // each byte 0..127, no carries below
-        const uint64_t belowSeven = ~(low + 0x7979797979797979u) & high;
+        const uint64_t belowLimit = ~(low + (pawnsApart ? 0x7A7A7A7A7A7A7A7Au : 0x7979797979797979u)) & high;
         const uint64_t aboveZero = (low + 0x7F7F7F7F7F7F7F7Fu) & high;
-        return belowSeven & aboveZero & ~word;                   // 1..6 and not negative
+        return belowLimit & aboveZero & ~word;                   // 1..6 (1..5) and not negative
     }
 };
 
@@ -593,6 +669,7 @@ int Generate(GenState& state) {
     const Outlook outlook = LookAround<White, Counting>(gen.Cells, gen.Look);
     if (outlook == Outlook::Plain) return -1;
     if (outlook == Outlook::Evasion) return Evade<White, Counting>(gen.Cells, state, gen.Look);
+    if constexpr (Counting) gen.CountPawns();
     gen.Scan();
     if (gen.Declined) return -1;
     if (!Counting) gen.Finish();
