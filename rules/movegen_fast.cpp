@@ -302,6 +302,10 @@ struct QuickGen {
 
     // What AddMove does, with the count kept here: make, check test, keep with its score, unmake.
     void MakeAndTest(int to) {
+        if constexpr (Counting) {
+            Count += LegalOnCells(to);
+            return;
+        }
         MakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
         if (!InCheck(State) && (Counting || Count < MaxMoves)) {
             const int captured = State.CapturedPiece;
@@ -313,6 +317,34 @@ struct QuickGen {
             Keep(to, State.GivesCheck ? 1 : (captured < 0 ? -captured : captured));
         }
         UnmakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
+    }
+
+    // En passant or castling, for a count: the move made on the cells alone (the pawn taken
+    // beside From, or the rook brought over), the own king's square tested with the full
+    // attack test, the cells put back.  What it gives check to does not matter here.
+    bool LegalOnCells(int to) {
+        int8_t* c = Cells;
+        const int8_t piece = c[From], captured = c[to];
+        int side = 0, sideCell = 0, rookTo = 0;   // the pawn taken, or the castling rook's corner
+        const bool castling = piece == King * Sign;
+        if (castling) {
+            side = to > From ? From + 3 : From - 4;
+            rookTo = to > From ? From + 1 : From - 1;
+        } else {
+            side = to - 10 * Sign;
+        }
+        sideCell = c[side];
+        const int8_t rookToCell = castling ? c[rookTo] : 0;
+        c[From] = Empty;
+        c[to] = piece;
+        c[side] = Empty;
+        if (castling) c[rookTo] = static_cast<int8_t>(sideCell);
+        const bool legal = !AttackedByEnemy<White>(c, castling ? to : Look.OwnKing);
+        if (castling) c[rookTo] = rookToCell;
+        c[side] = static_cast<int8_t>(sideCell);
+        c[to] = captured;
+        c[From] = piece;
+        return legal;
     }
 
     void Finish() const {
