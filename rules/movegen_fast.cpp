@@ -559,11 +559,11 @@ struct QuickGen {
         }
     }
 
-    // A count of the moves of all the side's pawns at once, a rank of eight cells in a word:
-    // pushes onto empty cells and captures onto enemy ones, whose number does not depend on the
-    // order of the list.  Pinned pawns are counted one by one, and so is en passant, which the
-    // plain filter decides as in the list.  Used only when the own king is not in check.
-    void CountPawns() {
+    // A count with the own king out of check, a rank of eight cells in a word at a time, in no
+    // particular order: the pieces one by one, and the pawns of the rank all at once, pushes
+    // onto empty cells and captures onto enemy ones.  Pinned pawns are counted one by one, and
+    // so is en passant, which the plain filter decides as in the list.
+    void CountAll() {
         uint64_t pinned[8] = {};
         for (int i = 0; i < Look.Pins; ++i) {
             const int sq = Look.PinSquare[i];
@@ -575,6 +575,12 @@ struct QuickGen {
         constexpr int s = Sign;
         for (int row = 0; row < 8; ++row) {
             const int base = 22 + 10 * row;
+            for (uint64_t own = OwnMask(base); own != 0; own &= own - 1) {
+                const int sq = base + std::countr_zero(own) / 8;
+                Piece(sq, Cells[sq] * Sign);
+            }
+            // A pawn on the far rank (a set-up board may hold one) has nowhere to go.
+            if (row == (White ? 7 : 0)) continue;
             const uint64_t pawns = CellsEqual(base, Pawn * Sign) & ~pinned[row];
             if (pawns == 0) continue;
             const uint64_t pushes = pawns & CellsEqual(base + 10 * s, Empty);
@@ -659,7 +665,7 @@ struct QuickGen {
 
     // The top bit of byte k is set when cell base + k holds a piece of the side (cells 100 and
     // 101, read with the last word, hold OffBoard).
-    // In a count without check the pawns are counted apart (CountPawns) and left out here.
+    // In a count without check the pawns are counted apart (CountAll) and left out here.
     uint64_t OwnMask(int base) const {
         constexpr uint64_t high = 0x8080808080808080u;
         constexpr bool pawnsApart = Counting && !Evading;
@@ -701,8 +707,11 @@ int Generate(GenState& state) {
     const Outlook outlook = LookAround<White, Counting>(gen.Cells, gen.Look);
     if (outlook == Outlook::Plain) return -1;
     if (outlook == Outlook::Evasion) return Evade<White, Counting>(gen.Cells, state, gen.Look);
-    if constexpr (Counting) gen.CountPawns();
-    gen.Scan();
+    if constexpr (Counting) {
+        gen.CountAll();
+    } else {
+        gen.Scan();
+    }
     if (gen.Declined) return -1;
     if (!Counting) gen.Finish();
     return gen.Count;
