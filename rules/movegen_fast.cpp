@@ -575,13 +575,14 @@ struct QuickGen {
         constexpr int s = Sign;
         for (int row = 0; row < 8; ++row) {
             const int base = 22 + 10 * row;
-            for (uint64_t own = OwnMask(base); own != 0; own &= own - 1) {
+            const uint64_t allPawns = CellsEqual(base, Pawn * Sign);
+            for (uint64_t own = OwnMask(base, allPawns); own != 0; own &= own - 1) {
                 const int sq = base + std::countr_zero(own) / 8;
                 Piece(sq, Cells[sq] * Sign);
             }
             // A pawn on the far rank (a set-up board may hold one) has nowhere to go.
             if (row == (White ? 7 : 0)) continue;
-            const uint64_t pawns = CellsEqual(base, Pawn * Sign) & ~pinned[row];
+            const uint64_t pawns = allPawns & ~pinned[row];
             if (pawns == 0) continue;
             const uint64_t pushes = pawns & CellsEqual(base + 10 * s, Empty);
             Count += MarkedCells(pushes);
@@ -665,16 +666,15 @@ struct QuickGen {
 
     // The top bit of byte k is set when cell base + k holds a piece of the side (cells 100 and
     // 101, read with the last word, hold OffBoard).
-    // In a count without check the pawns are counted apart (CountAll) and left out here.
-    uint64_t OwnMask(int base) const {
+    // Cells marked in `leaveOut` (the pawns, in a count that takes them apart) are left out.
+    uint64_t OwnMask(int base, uint64_t leaveOut = 0) const {
         constexpr uint64_t high = 0x8080808080808080u;
-        constexpr bool pawnsApart = Counting && !Evading;
         const uint64_t word = CellWord(base);
-        if (!White) return pawnsApart ? word & high & ~CellsEqual(base, -Pawn) : word & high;   // negative cells
+        if (!White) return word & high & ~leaveOut;              // negative cells
         const uint64_t low = word & ~high;                       // each byte 0..127, no carries below
-        const uint64_t belowLimit = ~(low + (pawnsApart ? 0x7A7A7A7A7A7A7A7Au : 0x7979797979797979u)) & high;
+        const uint64_t belowSeven = ~(low + 0x7979797979797979u) & high;
         const uint64_t aboveZero = (low + 0x7F7F7F7F7F7F7F7Fu) & high;
-        return belowLimit & aboveZero & ~word;                   // 1..6 (1..5) and not negative
+        return belowSeven & aboveZero & ~word & ~leaveOut;       // 1..6 and not negative
     }
 };
 
