@@ -134,6 +134,7 @@ inline bool SlidesAlong(int kind, int step) {
 template <bool White>
 bool AttackedByEnemy(const int8_t* board, int target) {
     constexpr int s = Side<White>::Sign;
+#pragma GCC unroll 8
     for (int step : KingSteps) {
         const int cell = board[FirstOccupied(board, target, step)];
         if (cell != OffBoard && -cell * s > 0 && SlidesAlong(-cell * s, step)) return true;
@@ -169,6 +170,7 @@ Outlook LookAround(const int8_t* board, Lookout& look) {
     look.EnemyKing = ek;
 
     // The own king: a slider on one of its lines checks it, or pins the first own piece.
+#pragma GCC unroll 8
     for (int step : KingSteps) {
         const int first = FirstOccupied(board, king, step);
         const int cell = board[first];
@@ -378,8 +380,13 @@ struct QuickGen {
         Store(to, checks);
     }
 
+    // The loops over the steps of a piece are unrolled (here, for the knight, along the own
+    // king's lines and in the attack test): each step becomes a constant of its own walk
+    // instead of a load, and the compiler does not do it by itself.  About a seventh of a
+    // count's instructions.
     template <int N>
     void Slides(int kind, const int (&steps)[N]) {
+#pragma GCC unroll 8
         for (int step : steps) {
             int t = From;
             while (Cells[t + step] == Empty) {
@@ -393,6 +400,7 @@ struct QuickGen {
     void KnightMoves() {
         if (PinStep != 0) return;   // a pinned knight can never stay on its line
         const int (&jumps)[8] = White ? WhiteKnightJumps : BlackKnightJumps;
+#pragma GCC unroll 8
         for (int jump : jumps) {
             if (S::MayEnter(Cells[From + jump])) Emit(From + jump, Knight);
         }
