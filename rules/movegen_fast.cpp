@@ -134,6 +134,7 @@ inline bool SlidesAlong(int kind, int step) {
 template <bool White>
 bool AttackedByEnemy(const int8_t* board, int target) {
     constexpr int s = Side<White>::Sign;
+#pragma GCC unroll 8
     for (int step : KingSteps) {
         const int cell = board[FirstOccupied(board, target, step)];
         if (cell != OffBoard && -cell * s > 0 && SlidesAlong(-cell * s, step)) return true;
@@ -169,6 +170,7 @@ Outlook LookAround(const int8_t* board, Lookout& look) {
     look.EnemyKing = ek;
 
     // The own king: a slider on one of its lines checks it, or pins the first own piece.
+#pragma GCC unroll 8
     for (int step : KingSteps) {
         const int first = FirstOccupied(board, king, step);
         const int cell = board[first];
@@ -302,6 +304,10 @@ struct QuickGen {
 
     // What AddMove does, with the count kept here: make, check test, keep with its score, unmake.
     void MakeAndTest(int to) {
+        if constexpr (Counting) {
+            Count += LegalOnCells(to);
+            return;
+        }
         MakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
         if (!InCheck(State) && (Counting || Count < MaxMoves)) {
             const int captured = State.CapturedPiece;
@@ -313,6 +319,34 @@ struct QuickGen {
             Keep(to, State.GivesCheck ? 1 : (captured < 0 ? -captured : captured));
         }
         UnmakeMove(State, static_cast<Square>(From), static_cast<Square>(to));
+    }
+
+    // En passant or castling, for a count: the move made on the cells alone (the pawn taken
+    // beside From, or the rook brought over), the own king's square tested with the full
+    // attack test, the cells put back.  What it gives check to does not matter here.
+    bool LegalOnCells(int to) {
+        int8_t* c = Cells;
+        const int8_t piece = c[From], captured = c[to];
+        int side = 0, sideCell = 0, rookTo = 0;   // the pawn taken, or the castling rook's corner
+        const bool castling = piece == King * Sign;
+        if (castling) {
+            side = to > From ? From + 3 : From - 4;
+            rookTo = to > From ? From + 1 : From - 1;
+        } else {
+            side = to - 10 * Sign;
+        }
+        sideCell = c[side];
+        const int8_t rookToCell = castling ? c[rookTo] : 0;
+        c[From] = Empty;
+        c[to] = piece;
+        c[side] = Empty;
+        if (castling) c[rookTo] = static_cast<int8_t>(sideCell);
+        const bool legal = !AttackedByEnemy<White>(c, castling ? to : Look.OwnKing);
+        if (castling) c[rookTo] = rookToCell;
+        c[side] = static_cast<int8_t>(sideCell);
+        c[to] = captured;
+        c[From] = piece;
+        return legal;
     }
 
     void Finish() const {
@@ -346,8 +380,13 @@ struct QuickGen {
         Store(to, checks);
     }
 
+    // The loops over the steps of a piece are unrolled (here, for the knight, along the own
+    // king's lines and in the attack test): each step becomes a constant of its own walk
+    // instead of a load, and the compiler does not do it by itself.  About a seventh of a
+    // count's instructions.
     template <int N>
     void Slides(int kind, const int (&steps)[N]) {
+#pragma GCC unroll 8
         for (int step : steps) {
             int t = From;
             while (Cells[t + step] == Empty) {
@@ -361,6 +400,7 @@ struct QuickGen {
     void KnightMoves() {
         if (PinStep != 0) return;   // a pinned knight can never stay on its line
         const int (&jumps)[8] = White ? WhiteKnightJumps : BlackKnightJumps;
+#pragma GCC unroll 8
         for (int jump : jumps) {
             if (S::MayEnter(Cells[From + jump])) Emit(From + jump, Knight);
         }
@@ -396,6 +436,12 @@ struct QuickGen {
             MakeAndTest(s + 9 * Sign);
         }
         State.EnPassantTry = false;
+        PawnSteps();
+    }
+
+    // A pawn's pushes and ordinary captures.
+    void PawnSteps() {
+        const int s = From;
         const int ahead = s + 10 * Sign;
         if ((White ? s < 40 : s > 80) && Cells[ahead] == Empty && Cells[ahead + 10 * Sign] == Empty) {
             PawnTo(ahead + 10 * Sign);
@@ -521,6 +567,82 @@ struct QuickGen {
         }
     }
 
+    // A count with the own king out of check, a rank of eight cells in a word at a time, in no
+    // particular order: the pieces one by one, and the pawns of the rank all at once, pushes
+    // onto empty cells and captures onto enemy ones.  Pinned pawns are counted one by one, and
+    // so is en passant, which the plain filter decides as in the list.
+    void CountAll() {
+        uint64_t pinned[8] = {};
+        for (int i = 0; i < Look.Pins; ++i) {
+            const int sq = Look.PinSquare[i];
+            if (Cells[sq] != Pawn * Sign) continue;
+            pinned[(sq - 22) / 10] |= uint64_t{0x80} << (8 * ((sq - 22) % 10));
+            Select(sq);
+            PawnSteps();
+        }
+        constexpr int s = Sign;
+        for (int row = 0; row < 8; ++row) {
+            const int base = 22 + 10 * row;
+            const uint64_t allPawns = CellsEqual(base, Pawn * Sign);
+            for (uint64_t own = OwnMask(base, allPawns); own != 0; own &= own - 1) {
+                const int sq = base + std::countr_zero(own) / 8;
+                Piece(sq, Cells[sq] * Sign);
+            }
+            // A pawn on the far rank (a set-up board may hold one) has nowhere to go.
+            if (row == (White ? 7 : 0)) continue;
+            const uint64_t pawns = allPawns & ~pinned[row];
+            if (pawns == 0) continue;
+            const uint64_t pushes = pawns & CellsEqual(base + 10 * s, Empty);
+            Count += MarkedCells(pushes);
+            if (White ? base < 40 : base > 80) Count += MarkedCells(pushes & CellsEqual(base + 20 * s, Empty));
+            Count += MarkedCells(pawns & EnemyCells(base + 9 * s));
+            Count += MarkedCells(pawns & EnemyCells(base + 11 * s));
+        }
+        CountEnPassant();
+    }
+
+    // The own pawns beside the en-passant target, pinned or not, each made and tested.
+    void CountEnPassant() {
+        const int target = Pos.EnPassantTarget[State.Ply];
+        for (int from : {target - 11 * Sign, target - 9 * Sign}) {
+            if (from < 22 || from > 99 || Cells[from] != Pawn * Sign) continue;
+            Select(from);
+            State.EnPassantTry = true;
+            MakeAndTest(target);
+            State.EnPassantTry = false;
+        }
+    }
+
+    // The number of bytes whose top bit is set, when no other bit is: one multiplication adds
+    // them all up in the top byte (a population count is a library call on a plain x86-64).
+    static int MarkedCells(uint64_t marks) {
+        return static_cast<int>(((marks >> 7) * 0x0101010101010101u) >> 56);
+    }
+
+    uint64_t CellWord(int base) const {
+        uint64_t word;
+        std::memcpy(&word, Cells + base, sizeof word);
+        return word;
+    }
+
+    // The top bit of byte k is set when cell base + k holds `code`.
+    uint64_t CellsEqual(int base, int code) const {
+        constexpr uint64_t low7 = 0x7F7F7F7F7F7F7F7Fu;
+        const uint64_t x = CellWord(base) ^ (0x0101010101010101u * static_cast<uint8_t>(code));
+        return ~(((x & low7) + low7) | x | low7);
+    }
+
+    // The top bit of byte k is set when cell base + k holds a piece of the other side.
+    uint64_t EnemyCells(int base) const {
+        constexpr uint64_t high = 0x8080808080808080u;
+        const uint64_t word = CellWord(base);
+        if (White) return word & high;                             // negative cells
+        const uint64_t low = word & ~high;
+        const uint64_t aboveZero = (low + 0x7F7F7F7F7F7F7F7Fu) & high;
+        const uint64_t belowTen = ~(low + 0x7676767676767676u) & high;
+        return aboveZero & belowTen & ~word;                       // 1..9 and not negative
+    }
+
     // White's pieces from h8 toward a1, Black's from a1 toward h8, eight cells at a time:
     // a word of cells tells at once which of them hold a piece of the side.
     void Scan() {
@@ -552,15 +674,15 @@ struct QuickGen {
 
     // The top bit of byte k is set when cell base + k holds a piece of the side (cells 100 and
     // 101, read with the last word, hold OffBoard).
-    uint64_t OwnMask(int base) const {
+    // Cells marked in `leaveOut` (the pawns, in a count that takes them apart) are left out.
+    uint64_t OwnMask(int base, uint64_t leaveOut = 0) const {
         constexpr uint64_t high = 0x8080808080808080u;
-        uint64_t word;
-        std::memcpy(&word, Cells + base, sizeof word);
-        if (!White) return word & high;                         // negative cells
+        const uint64_t word = CellWord(base);
+        if (!White) return word & high & ~leaveOut;              // negative cells
         const uint64_t low = word & ~high;                       // each byte 0..127, no carries below
         const uint64_t belowSeven = ~(low + 0x7979797979797979u) & high;
         const uint64_t aboveZero = (low + 0x7F7F7F7F7F7F7F7Fu) & high;
-        return belowSeven & aboveZero & ~word;                   // 1..6 and not negative
+        return belowSeven & aboveZero & ~word & ~leaveOut;       // 1..6 and not negative
     }
 };
 
@@ -593,7 +715,11 @@ int Generate(GenState& state) {
     const Outlook outlook = LookAround<White, Counting>(gen.Cells, gen.Look);
     if (outlook == Outlook::Plain) return -1;
     if (outlook == Outlook::Evasion) return Evade<White, Counting>(gen.Cells, state, gen.Look);
-    gen.Scan();
+    if constexpr (Counting) {
+        gen.CountAll();
+    } else {
+        gen.Scan();
+    }
     if (gen.Declined) return -1;
     if (!Counting) gen.Finish();
     return gen.Count;

@@ -112,6 +112,54 @@ void UnmakeGameMove(const GameMoveUndo& undo, int16_t ply) {
 
 namespace {
 
+constexpr bool IsCorner(int sq) { return sq == 22 || sq == 29 || sq == 92 || sq == 99; }
+
+// Whether a move is a plain change of two squares as a game move: not the king's, neither
+// leaving nor entering a corner (where it would take a castling right away), and for a pawn
+// neither a promotion nor en passant (a diagonal step onto an empty square).  The next ply
+// then only needs its en-passant target: the square passed by a double step, else none.
+bool ChangesOnlyItsSquares(const int8_t* board, int piece, int from, int to) {
+    if (piece == King || piece == -King || IsCorner(from) || IsCorner(to)) return false;
+    if (piece != Pawn && piece != -Pawn) return true;
+    if (to > 90 || to < 30) return false;
+    return (to - from) % 10 == 0 || board[to] != Empty;
+}
+
+int16_t TargetAfter(int piece, int from, int to) {
+    const bool doubleStep = (piece == Pawn || piece == -Pawn) && (to - from == 20 || from - to == 20);
+    return static_cast<int16_t>(doubleStep ? (from + to) / 2 : 0);
+}
+
+// The count of the side to move's replies to each move of the list at `ply`, every move made
+// and taken back; the cheap moves without the bookkeeping of MakeGameMove.
+uint64_t CountReplies(bool white, int16_t ply) {
+    const PlyMoveList& list = Pos.MoveList[ply];
+    const auto next = static_cast<int16_t>(ply + 1);
+    int8_t* board = Pos.GameBoard.data();
+    const int16_t oldTarget = Pos.EnPassantTarget[next];
+    uint64_t total = 0;
+    for (int i = 1; i <= list.Count; ++i) {
+        const int from = list.Moves[i].From, to = list.Moves[i].To;
+        const int8_t piece = board[from];
+        if (ChangesOnlyItsSquares(board, piece, from, to)) {
+            const int8_t captured = board[to];
+            board[to] = piece;
+            board[from] = Empty;
+            Pos.EnPassantTarget[next] = TargetAfter(piece, from, to);
+            total += static_cast<uint64_t>(std::max<int>(CountMoves(!white, next), 0));
+            board[from] = piece;
+            board[to] = captured;
+            continue;
+        }
+        GameMoveUndo undo;
+        MakeGameMove(static_cast<Square>(from), static_cast<Square>(to), ply, undo);
+        total += static_cast<uint64_t>(std::max<int>(CountMoves(!white, next), 0));
+        UnmakeGameMove(undo, ply);
+    }
+    Pos.EnPassantTarget[next] = oldTarget;
+    return total;
+}
+
 // The recursion, with the way the last ply is found fixed at compile time; depth is 2 or more.
 template <bool ListLeaves>
 uint64_t CountBelow(bool white, int depth, int16_t ply, const std::atomic<bool>* stop) {
@@ -119,6 +167,7 @@ uint64_t CountBelow(bool white, int depth, int16_t ply, const std::atomic<bool>*
     const PlyMoveList& list = Pos.MoveList[ply];
     const int count = list.Count;
     if (count <= 0) return 0;
+    if (depth == 2 && !ListLeaves) return CountReplies(white, ply);
     const auto next = static_cast<int16_t>(ply + 1);
     uint64_t total = 0;
     GameMoveUndo undo;

@@ -117,6 +117,51 @@ struct Snapshot {
     }
 };
 
+// The count's own last two plies (the plain moves made on their two squares, the last ply
+// counted without a list) against the listed form (every move a game move, every ply a
+// GenerateMoves list), along random games that castle, take en passant, promote and lose
+// castling rights to captured rooks.  Both must also leave the position as they found it.
+TEST(RulesPerftCounting, CountedLastPliesMatchTheListedOnesAlongRandomGames) {
+    testing::InstallFakeBackend();
+    const char* starts[] = {
+        StartFen,
+        Kiwipete,
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -",
+        "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ -",
+        "r3k2r/1P4P1/8/2pP4/8/8/1p4p1/R3K2R w KQkq c6",
+        "r3k2r/8/8/8/8/8/8/R3K2R w KQkq -",
+    };
+    std::mt19937 random{20270101};
+    PerftOptions listed;
+    listed.ListLeaves = true;
+    int positions = 0;
+    for (const char* fen : starts) {
+        for (int game = 0; game < 12; ++game) {
+            ASSERT_TRUE(testing::LoadFen(fen));
+            bool white = Pos.SideToMove;
+            for (int step = 0; step < 70; ++step, ++positions) {
+                const int depth = step % 8 == 0 ? 3 : 2;
+                const Snapshot before = Snapshot::Take();
+                const uint64_t counted = Perft(white, depth, 1);
+                ASSERT_TRUE(Snapshot::Take() == before) << "after the count in " << testing::PlacementText();
+                ASSERT_EQ(counted, Perft(white, depth, 1, listed))
+                    << "depth " << depth << (white ? ", white" : ", black") << " to move in " << testing::PlacementText()
+                    << " target " << Pos.EnPassantTarget[1];
+                GenerateMoves(white, 1);
+                const PlyMoveList& list = Pos.MoveList[1];
+                if (list.Count <= 0) break;
+                const Move m = list.Moves[1 + random() % list.Count];
+                GameMoveUndo undo;
+                MakeGameMove(m.From, m.To, 1, undo);
+                Pos.EnPassantTarget[1] = Pos.EnPassantTarget[2];
+                white = !white;
+            }
+        }
+    }
+    EXPECT_GT(positions, 3000);
+}
+
 class RulesGameMove : public ::testing::Test {
 protected:
     void SetUp() override { testing::InstallFakeBackend(); }
