@@ -81,10 +81,11 @@ int BestRootEntry(bool white) {
 
 // The book answers only in a game reached from the initial position by the moves of
 // `position` with the squares as the book spells them (no underpromotion), and only a go
-// that asks for a move to play: `go infinite` (a GUI's analysis) and `go searchmoves` ask for
-// a search, which they get, and the book stays as it was for the game's next move.
+// that asks for a move to play: `go infinite` and `go searchmoves` (a GUI's analysis), and
+// any go while UCI_AnalyseMode is on, ask for a search, which they get, and the book stays
+// as it was for the game's next move.
 bool BookMove(const GoLimits& limits, std::string& move) {
-    if (limits.Infinite || !limits.SearchMoves.empty()) return false;
+    if (limits.Infinite || !limits.SearchMoves.empty() || Uci.Options.AnalyseMode) return false;
     if (!Uci.Options.OwnBook || !Uci.Line.FromStart || Uci.Line.Underpromoted || !Engine.InBook)
         return false;
     Engine.BookOn = true;

@@ -63,6 +63,30 @@ TEST_F(UciBook, TheFirstMissLeavesTheBookForTheGame) {
     EXPECT_FALSE(BookAnswer("position startpos moves e2e4").empty());
 }
 
+// UCI_AnalyseMode: a GUI that analyses with a timed go (PyChess's hints: go movetime) says so
+// with this option; the book then stays silent, and answers again when the game goes on.
+TEST_F(UciBook, AnalyseModeSearchesAndKeepsTheBook) {
+    std::vector<std::string> shown = Run("uci");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "option name UCI_AnalyseMode type check default false"),
+              shown.end());
+    std::string book = BookAnswer("position startpos moves e2e4");
+    ASSERT_FALSE(book.empty());
+    EXPECT_TRUE(Run("setoption name UCI_AnalyseMode value true").empty());
+    EXPECT_TRUE(Uci.Options.AnalyseMode);
+    for (const char* go : {"go movetime 500", "go depth 3", "go wtime 60000 btime 60000"}) {
+        SCOPED_TRACE(go);
+        std::vector<std::string> answer = Run(std::string("position startpos moves e2e4\n") + go);
+        EXPECT_EQ(CountStartingWith(answer, "info string book move"), 0);
+        EXPECT_GT(CountStartingWith(answer, "info depth "), 0);
+        EXPECT_TRUE(StartsWith(answer.back(), "bestmove ")) << answer.back();
+        EXPECT_TRUE(Engine.InBook) << "an analysis is no miss of the book";
+    }
+    EXPECT_EQ(Run("setoption name UCI_AnalyseMode value maybe").size(), 1u);
+    EXPECT_TRUE(Uci.Options.AnalyseMode);
+    EXPECT_TRUE(Run("setoption name UCI_AnalyseMode value false").empty());
+    EXPECT_EQ(BookAnswer("position startpos moves e2e4"), book);
+}
+
 // Analysis asks for a search: `go infinite` (an analysis mode's request) and `go searchmoves`
 // are answered by the search even in the book, and they leave the book to the next game move.
 class UciBookAnalysis : public UciBook {
