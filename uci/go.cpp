@@ -80,8 +80,12 @@ int BestRootEntry(bool white) {
 }
 
 // The book answers only in a game reached from the initial position by the moves of
-// `position` with the squares as the book spells them (no underpromotion).
-bool BookMove(std::string& move) {
+// `position` with the squares as the book spells them (no underpromotion), and only a go
+// that asks for a move to play: `go infinite` and `go searchmoves` (a GUI's analysis), and
+// any go while UCI_AnalyseMode is on, ask for a search, which they get, and the book stays
+// as it was for the game's next move.
+bool BookMove(const GoLimits& limits, std::string& move) {
+    if (limits.Infinite || !limits.SearchMoves.empty() || Uci.Options.AnalyseMode) return false;
     if (!Uci.Options.OwnBook || !Uci.Line.FromStart || Uci.Line.Underpromoted || !Engine.InBook)
         return false;
     Engine.BookOn = true;
@@ -283,7 +287,7 @@ void SearchAndReport(const GoLimits& limits) {
     if (count < 1) {
         SendInfoString("no legal move");
         move = "0000";
-    } else if (BookMove(move)) {
+    } else if (BookMove(limits, move)) {
         SendInfoString("book move " + move);
     } else if (count == 1) {
         move = UciMoveText(Pos.MoveList[1].Moves[1].From, Pos.MoveList[1].Moves[1].To);

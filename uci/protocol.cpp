@@ -140,6 +140,7 @@ void CommandUci() {
     Send("option name UCI_LimitStrength type check default false");
     Send("option name UCI_Elo type spin default " + std::to_string(MaxUciElo) + " min " +
          std::to_string(MinUciElo) + " max " + std::to_string(MaxUciElo));
+    Send("option name UCI_AnalyseMode type check default false");
     Send("uciok");
 }
 
@@ -173,6 +174,9 @@ void CommandSetOption(const std::vector<std::string>& tokens) {
     } else if (name == "uci_limitstrength") {
         if (!ParseBool(value, Uci.Options.LimitStrength))
             SendInfoString("UCI_LimitStrength takes true or false, not " + Shown(value));
+    } else if (name == "uci_analysemode") {
+        if (!ParseBool(value, Uci.Options.AnalyseMode))
+            SendInfoString("UCI_AnalyseMode takes true or false, not " + Shown(value));
     } else if (name == "uci_elo") {
         // A rating off the range is held at its end.
         int elo = 0;

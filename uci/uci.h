@@ -79,6 +79,7 @@ struct UciOptions {
     int Elo = MaxUciElo;
     int MultiPV = 1;                      // info lines per completed depth, best first
     int Threads = 1;
+    bool AnalyseMode = false;             // the GUI analyses: no book move, a search
 };
 constexpr int MaxThreads = 256;
 // The Threads option's largest value: the cores of the machine, at most MaxThreads.

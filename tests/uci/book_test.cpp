@@ -1,5 +1,8 @@
 // OwnBook: the built-in book answers in games reached from the initial position, and only
 // until its first miss in that game.
+#include <chrono>
+#include <thread>
+
 #include "book/book.h"
 #include "tests/uci/uci_fixture.h"
 
@@ -58,6 +61,97 @@ TEST_F(UciBook, TheFirstMissLeavesTheBookForTheGame) {
     Run("position startpos moves g2g4 a7a6\ngo depth 1");
     Run("ucinewgame");
     EXPECT_FALSE(BookAnswer("position startpos moves e2e4").empty());
+}
+
+// UCI_AnalyseMode: a GUI that analyses with a timed go (PyChess's hints: go movetime) says so
+// with this option; the book then stays silent, and answers again when the game goes on.
+TEST_F(UciBook, AnalyseModeSearchesAndKeepsTheBook) {
+    std::vector<std::string> shown = Run("uci");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "option name UCI_AnalyseMode type check default false"),
+              shown.end());
+    std::string book = BookAnswer("position startpos moves e2e4");
+    ASSERT_FALSE(book.empty());
+    EXPECT_TRUE(Run("setoption name UCI_AnalyseMode value true").empty());
+    EXPECT_TRUE(Uci.Options.AnalyseMode);
+    for (const char* go : {"go movetime 500", "go depth 3", "go wtime 60000 btime 60000"}) {
+        SCOPED_TRACE(go);
+        std::vector<std::string> answer = Run(std::string("position startpos moves e2e4\n") + go);
+        EXPECT_EQ(CountStartingWith(answer, "info string book move"), 0);
+        EXPECT_GT(CountStartingWith(answer, "info depth "), 0);
+        EXPECT_TRUE(StartsWith(answer.back(), "bestmove ")) << answer.back();
+        EXPECT_TRUE(Engine.InBook) << "an analysis is no miss of the book";
+    }
+    EXPECT_EQ(Run("setoption name UCI_AnalyseMode value maybe").size(), 1u);
+    EXPECT_TRUE(Uci.Options.AnalyseMode);
+    EXPECT_TRUE(Run("setoption name UCI_AnalyseMode value false").empty());
+    EXPECT_EQ(BookAnswer("position startpos moves e2e4"), book);
+}
+
+// Analysis asks for a search: `go infinite` (an analysis mode's request) and `go searchmoves`
+// are answered by the search even in the book, and they leave the book to the next game move.
+class UciBookAnalysis : public UciBook {
+protected:
+    int CountSent(const std::string& prefix) {
+        std::lock_guard<std::mutex> lock(Uci.OutputMutex);
+        return CountStartingWith(Lines(output), prefix);
+    }
+    // No time limit runs (the fake clock stands still): only a stop ends an infinite search.
+    bool WaitForCount(const std::string& prefix, int n) {
+        for (int i = 0; i < 20000; ++i) {
+            if (CountSent(prefix) >= n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void TearDown() override {
+        if (loop.joinable()) {
+            EndOfInput();
+            loop.join();
+        }
+        UciBook::TearDown();
+    }
+    std::thread loop;
+};
+
+TEST_F(UciBookAnalysis, AnInfiniteGoSearchesInTheBook) {
+    ASSERT_FALSE(BookAnswer("position startpos moves e2e4").empty()) << "the position is in the book";
+    Run("ucinewgame");
+    Uci.Threaded = true;
+    loop = StartMainLoop();
+    {
+        std::lock_guard<std::mutex> lock(Uci.OutputMutex);
+        output.clear();
+    }
+    SubmitLine("position startpos moves e2e4");
+    SubmitLine("go infinite");
+    ASSERT_TRUE(WaitForCount("info depth 2 ", 1)) << "no analysis of a book position";
+    SubmitLine("stop");
+    ASSERT_TRUE(WaitForCount("bestmove ", 1));
+    EXPECT_EQ(CountSent("info string book move"), 0);
+    // The game itself still takes its move from the book.
+    SubmitLine("go wtime 60000 btime 60000");
+    ASSERT_TRUE(WaitForCount("bestmove ", 2));
+    EXPECT_EQ(CountSent("info string book move"), 1) << "the analysis left the book";
+    SubmitLine("quit");
+    loop.join();
+}
+
+TEST_F(UciBook, SearchmovesSearchAndKeepTheBook) {
+    std::string book = BookAnswer("position startpos moves e2e4");
+    ASSERT_FALSE(book.empty());
+    // Restricted to two other moves than the book's, and to the book's own and another: both
+    // searched (a single listed move would be played at once).
+    std::vector<std::string> others;
+    for (const char* m : {"e7e5", "c7c5", "d7d6"})
+        if (m != book) others.push_back(m);
+    for (const std::string& listed : {others[0] + " " + others[1], book + " " + others[0]}) {
+        SCOPED_TRACE(listed);
+        std::vector<std::string> answer = Run("position startpos moves e2e4\ngo depth 3 searchmoves " + listed);
+        EXPECT_EQ(CountStartingWith(answer, "info string book move"), 0);
+        EXPECT_GT(CountStartingWith(answer, "info depth "), 0);
+        EXPECT_TRUE(Engine.InBook) << "a restricted search is no miss of the book";
+    }
+    EXPECT_EQ(BookAnswer("position startpos moves e2e4"), book);
 }
 
 }  // namespace
