@@ -89,35 +89,12 @@ TEST_F(UciBook, AnalyseModeSearchesAndKeepsTheBook) {
 
 // Analysis asks for a search: `go infinite` (an analysis mode's request) and `go searchmoves`
 // are answered by the search even in the book, and they leave the book to the next game move.
-class UciBookAnalysis : public UciBook {
-protected:
-    int CountSent(const std::string& prefix) {
-        std::lock_guard<std::mutex> lock(Uci.OutputMutex);
-        return CountStartingWith(Lines(output), prefix);
-    }
-    // No time limit runs (the fake clock stands still): only a stop ends an infinite search.
-    bool WaitForCount(const std::string& prefix, int n) {
-        for (int i = 0; i < 20000; ++i) {
-            if (CountSent(prefix) >= n) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void TearDown() override {
-        if (loop.joinable()) {
-            EndOfInput();
-            loop.join();
-        }
-        UciBook::TearDown();
-    }
-    std::thread loop;
-};
+class UciBookAnalysis : public WithMainLoop<UciBook> {};
 
 TEST_F(UciBookAnalysis, AnInfiniteGoSearchesInTheBook) {
     ASSERT_FALSE(BookAnswer("position startpos moves e2e4").empty()) << "the position is in the book";
     Run("ucinewgame");
-    Uci.Threaded = true;
-    loop = StartMainLoop();
+    StartLoop();
     {
         std::lock_guard<std::mutex> lock(Uci.OutputMutex);
         output.clear();

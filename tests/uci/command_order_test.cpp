@@ -12,34 +12,7 @@ namespace {
 using UciCommands = UciSession;
 
 // The main loop on its own thread; the test plays the reader.
-class UciOrder : public UciSession {
-protected:
-    void StartLoop() {
-        Uci.Threaded = true;
-        loop = StartMainLoop();
-    }
-    int CountSent(const std::string& prefix) {
-        std::lock_guard<std::mutex> lock(Uci.OutputMutex);
-        return CountStartingWith(Lines(output), prefix);
-    }
-    // Waits until `n` lines with this start have been sent (no time limit runs: the fake
-    // clock stands still, so only a stop can end an infinite search).
-    bool WaitForCount(const std::string& prefix, int n) {
-        for (int i = 0; i < 20000; ++i) {
-            if (CountSent(prefix) >= n) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void TearDown() override {
-        if (loop.joinable()) {
-            EndOfInput();
-            loop.join();
-        }
-        UciSession::TearDown();
-    }
-    std::thread loop;
-};
+class UciOrder : public WithMainLoop<UciSession> {};
 
 // go infinite; stop; go infinite; stop: the second stop arrives while the first search may
 // still be unwinding with the second go queued, and must end the second search.  Each of the

@@ -267,39 +267,14 @@ TEST_F(UciProtocol, ControlLinesQueuedBehindGoBelongToIt) {
 namespace zamu::uci_test {
 namespace {
 
-class UciThreaded : public UciSession {
+class UciThreaded : public WithMainLoop<UciSession> {
 protected:
-    // The engine's main loop on its own thread; the test plays the reader.
-    void StartLoop() {
-        Uci.Threaded = true;
-        loop = StartMainLoop();
-    }
-    // Waits (the fake clock does not move; there is no time limit) until a line with this
-    // start has been sent.
-    bool WaitFor(const std::string& prefix) {
-        for (int i = 0; i < 60000; ++i) {
-            {
-                std::lock_guard<std::mutex> lock(Uci.OutputMutex);
-                for (const std::string& line : Lines(output))
-                    if (StartsWith(line, prefix)) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
-    }
-    void TearDown() override {
-        if (loop.joinable()) {     // a failed check left the loop running
-            EndOfInput();
-            loop.join();
-        }
-        UciSession::TearDown();
-    }
+    bool WaitFor(const std::string& prefix) { return WaitForCount(prefix); }
     std::vector<std::string> Finish() {
         loop.join();
         std::lock_guard<std::mutex> lock(Uci.OutputMutex);
         return Lines(output);
     }
-    std::thread loop;
 };
 
 TEST_F(UciThreaded, StopDuringGoInfiniteGivesBestmove) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <string>
@@ -85,6 +87,38 @@ protected:
 
     testing::FakeBackend* backend = nullptr;
     std::string output;
+};
+
+// A session whose main loop runs on its own thread while the test plays the reader; the loop is
+// ended with the test, also when a failed check left it running.
+template <class Session>
+class WithMainLoop : public Session {
+protected:
+    void StartLoop() {
+        Uci.Threaded = true;
+        loop = Session::StartMainLoop();
+    }
+    int CountSent(const std::string& prefix) {
+        std::lock_guard<std::mutex> lock(Uci.OutputMutex);
+        return Session::CountStartingWith(Session::Lines(this->output), prefix);
+    }
+    // Waits until `n` lines with this start have been sent (no time limit runs: the fake clock
+    // stands still, so only a stop can end an infinite search).
+    bool WaitForCount(const std::string& prefix, int n = 1) {
+        for (int i = 0; i < 60000; ++i) {
+            if (CountSent(prefix) >= n) return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    }
+    void TearDown() override {
+        if (loop.joinable()) {
+            EndOfInput();
+            loop.join();
+        }
+        Session::TearDown();
+    }
+    std::thread loop;
 };
 
 }  // namespace zamu::uci_test
