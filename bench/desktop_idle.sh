@@ -14,17 +14,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../tests/support/xvfb.sh"
 missing=$(xvfb_missing_tool)
 [ -z "$missing" ] || { echo "needs $missing (apt-get install xvfb xdotool)"; exit 1; }
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
+xvfb_session_begin
 
 xvfb_start "$work" || { echo "Xvfb did not start: $(cat "$work/xvfb.txt")"; exit 1; }
 

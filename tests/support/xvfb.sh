@@ -22,3 +22,20 @@ xvfb_start() {
     [ -s "$dir/display" ] || return 1
     export DISPLAY=":$(head -1 "$dir/display")"
 }
+
+# xvfb_session_begin: a work folder ($work) and the clean-up at the end of the script, also when
+# it is interrupted: the game ($game_pid, when set) and the X server ($xvfb_pid) are ended and
+# the folder removed.
+xvfb_session_begin() {
+    work=$(mktemp -d)
+    xvfb_pid=""
+    game_pid=""
+    trap xvfb_session_end EXIT
+    trap "exit 1" INT TERM
+}
+xvfb_session_end() {
+    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}

@@ -20,17 +20,7 @@ if [ -n "$missing" ]; then
     exit 77   # ctest's skip: a missing tool must not read as a pass
 fi
 
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-    [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM
+xvfb_session_begin
 fail() {
     echo "FAIL: $*"
     echo "--- standard output:"; cat "$work/out.txt" 2>/dev/null
@@ -167,14 +157,20 @@ grep -q " 1 games were played." out.txt || fail "no closing report"
 [ -s err.txt ] && fail "something on standard error"
 echo "ok: e2e4 by two clicks, d2d4 around the full-screen keys, record and report complete"
 
+# The game with its console in the window, as the desktop entry starts it; sets game_pid and
+# window.
+start_console_window() {
+    "$build/zamu" --console window --scale 2 --seed 7 </dev/null >out.txt 2>err.txt &
+    game_pid=$!
+    window=$(timeout 10 xdotool search --sync --name '^ZAMU 4$' 2>/dev/null | head -1)
+    [ -n "$window" ] || fail "no window titled ZAMU 4 for the console"
+}
+
 # The console in the window, as the desktop entry starts the game: the record-file name is
 # typed into the window (with a typing error taken back), the report waits for a key there,
 # and nothing goes to the terminal.
 rm -f game.txt
-"$build/zamu" --console window --scale 2 --seed 7 </dev/null >out.txt 2>err.txt &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^ZAMU 4$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window titled ZAMU 4 for the console"
+start_console_window
 sleep 0.3
 xdotool type --delay 20 "gamf"
 xdotool key BackSpace
@@ -197,10 +193,7 @@ echo "ok: the console in the window"
 
 # A record name that cannot be created, typed into the window's console: the reason is said in
 # the window as on standard error, and stays there until a key; then the title and a game.
-"$build/zamu" --console window --scale 2 --seed 7 </dev/null >out.txt 2>err.txt &
-game_pid=$!
-window=$(timeout 10 xdotool search --sync --name '^ZAMU 4$' 2>/dev/null | head -1)
-[ -n "$window" ] || fail "no window titled ZAMU 4 for the console"
+start_console_window
 sleep 0.3
 xdotool type --delay 20 "no/such/folder/game.txt"
 xdotool key Return
