@@ -148,13 +148,7 @@ TEST(RulesPerftCounting, CountedLastPliesMatchTheListedOnesAlongRandomGames) {
                 ASSERT_EQ(counted, Perft(white, depth, 1, listed))
                     << "depth " << depth << (white ? ", white" : ", black") << " to move in " << testing::PlacementText()
                     << " target " << Pos.EnPassantTarget[1];
-                GenerateMoves(white, 1);
-                const PlyMoveList& list = Pos.MoveList[1];
-                if (list.Count <= 0) break;
-                const Move m = list.Moves[1 + random() % list.Count];
-                GameMoveUndo undo;
-                MakeGameMove(m.From, m.To, 1, undo);
-                Pos.EnPassantTarget[1] = Pos.EnPassantTarget[2];
+                if (!testing::PlayRandomGameMove(white, random)) break;
                 white = !white;
             }
         }

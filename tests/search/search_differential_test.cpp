@@ -267,13 +267,7 @@ TEST_F(SearchDifferential, PositionsFromRandomGames) {
             bool white = Pos.SideToMove;
             for (int step = 0; step < 60; ++step) {
                 if (step % 6 == 5 && !Compare(PlanFor(white))) return;
-                GenerateMoves(white, 1);
-                const PlyMoveList& list = Pos.MoveList[1];
-                if (list.Count <= 0) break;
-                const Move m = list.Moves[1 + random_() % list.Count];
-                GameMoveUndo undo;
-                MakeGameMove(m.From, m.To, 1, undo);
-                Pos.EnPassantTarget[1] = Pos.EnPassantTarget[2];
+                if (!testing::PlayRandomGameMove(white, random_)) break;
                 PushHistory();
                 white = !white;
             }
@@ -353,13 +347,7 @@ TEST_F(SearchDifferential, EightThreadsGiveTheReferenceResult) {
                 plan.Deadline = 0;
                 if (!Compare(plan)) break;
             }
-            GenerateMoves(white, 1);
-            const PlyMoveList& list = Pos.MoveList[1];
-            if (list.Count <= 0) break;
-            const Move m = list.Moves[1 + random_() % list.Count];
-            GameMoveUndo undo;
-            MakeGameMove(m.From, m.To, 1, undo);
-            Pos.EnPassantTarget[1] = Pos.EnPassantTarget[2];
+            if (!testing::PlayRandomGameMove(white, random_)) break;
             PushHistory();
             white = !white;
         }

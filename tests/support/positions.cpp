@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "rules/fen.h"
+#include "rules/movegen.h"
+#include "rules/perft.h"
 #include "control/game_state.h"
 
 namespace zamu::testing {
@@ -126,6 +128,17 @@ void SetPosition(std::initializer_list<Placement> pieces) {
         NoteKingSquare(p.square, p.piece);
     }
     CopyBoard(Pos.ShownBoard, Pos.GameBoard);
+}
+
+bool PlayRandomGameMove(bool white, std::mt19937& random) {
+    GenerateMoves(white, 1);
+    const PlyMoveList& list = Pos.MoveList[1];
+    if (list.Count <= 0) return false;
+    const Move m = list.Moves[1 + random() % list.Count];
+    GameMoveUndo undo;
+    MakeGameMove(m.From, m.To, 1, undo);
+    Pos.EnPassantTarget[1] = Pos.EnPassantTarget[2];
+    return true;
 }
 
 }  // namespace zamu::testing

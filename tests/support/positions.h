@@ -6,6 +6,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -55,5 +56,10 @@ struct Placement {
 // GameBoard and ShownBoard both hold exactly these pieces, as after a redraw; the king
 // squares follow the kings placed.
 void SetPosition(std::initializer_list<Placement> pieces);
+
+// One step of a random game: a random legal move of `white` made as a game move, the en-passant
+// target it leaves carried to ply 1 as the game loop does.  False (nothing made) when `white`
+// has no move.
+bool PlayRandomGameMove(bool white, std::mt19937& random);
 
 }  // namespace zamu::testing
