@@ -4,17 +4,8 @@
 # library's own, its moves are the record file's, and the result agrees with the position.
 source "$(dirname "$0")/headless_common.sh"
 BUILD=$(cd "$1" && pwd)
-CHECK="$BUILD/pgn-check"
-
-# The library goes into the build folder, from the lock file beside the checker.
-mkdir -p "$CHECK"
-cp "$2/tests/control/pgn_check/package.json" "$2/tests/control/pgn_check/package-lock.json" \
-   "$2/tests/control/pgn_check/replay.js" "$CHECK/"
-if [ ! -f "$CHECK/node_modules/chess.js/package.json" ]; then
-    (cd "$CHECK" && npm ci --no-audit --no-fund --loglevel=error) > npm.log 2>&1 ||
-        { cat npm.log >&2; fail "npm could not install the chess library"; }
-fi
-replay() { node "$CHECK/replay.js" "$@" || fail "replay of $*"; }
+SOURCE=$2
+source "$SOURCE/tests/control/pgn_common.sh"
 
 # Random autoplay (no thinking, so many moves), six seeds side by side: three from the
 # initial position, three from a position full of promotions, captures, castling and an en
