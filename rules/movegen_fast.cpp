@@ -78,22 +78,24 @@ struct CellSet {
 };
 
 // What one look around both kings tells about the position, for one generation.
+// The square and step lists are read only below their counts, so they are left unset: the
+// browser build would otherwise clear them through a call at every generation.
 struct Lookout {
     int OwnKing = 0;
     int EnemyKing = 0;
     int Pins = 0;
-    int PinSquare[8] = {};
-    int PinStep[8] = {};       // from the own king toward the pinned piece
+    int PinSquare[8];
+    int PinStep[8];            // from the own king toward the pinned piece
     // The pieces that check the own king now, and the squares where a move other than the
     // king's must land to answer them: the checker and the squares between a checking slider
     // and the king.  Empty against two checkers.
     int Checkers = 0;
     CellSet Answers;
     int AnswerCount = 0;
-    int AnswerSquare[7] = {};
+    int AnswerSquare[7];
     int Uncovers = 0;
-    int UncoverSquare[8] = {};
-    int UncoverStep[8] = {};   // from the other king toward the piece that would uncover check
+    int UncoverSquare[8];
+    int UncoverStep[8];        // from the other king toward the piece that would uncover check
     // The cells from which a piece would attack the other king on the present board, one bit
     // per cell: the squares of its diagonals and of its ranks and files up to and including
     // the first piece, and its knight squares.
@@ -261,9 +263,11 @@ struct QuickGen {
     // that the count stays in a register instead of being reloaded after every store.
     Move* Out;
     int Count = 0;
-    // Kept inside the generator rather than referred to: the compiler then knows that the
-    // board writes of the king steps leave it alone.
-    Lookout Look;
+    // Referred to, not held: the look's lists are indexed at run time, and an object with such
+    // lists stays in memory as a whole, so the generator's own fields (the piece, its pin, the
+    // count) would be stored and reloaded at every move.  The look is a local of the caller
+    // that nothing else sees, so the board writes of the king steps still leave it alone.
+    const Lookout& Look;
     int From = 0;
     int PinStep = 0;       // 0: the piece may go anywhere
     int UncoverStep = 0;   // 0: leaving From uncovers nothing (always so in a count)
@@ -271,8 +275,8 @@ struct QuickGen {
     // recorded king square to it, which this generator does not follow, so it gives up.
     bool Declined = false;
 
-    QuickGen(int8_t* board, GenState& state)
-        : Cells(board), State(state), Out(&Pos.MoveList[state.Ply].Moves[1]) {}
+    QuickGen(int8_t* board, GenState& state, const Lookout& look)
+        : Cells(board), State(state), Out(&Pos.MoveList[state.Ply].Moves[1]), Look(look) {}
 
     void Select(int from) {
         From = from;
@@ -689,9 +693,9 @@ struct QuickGen {
 // A king in check is rarer, so its generation gets a copy of the look instead of a share in
 // the generator of the common case.
 template <bool White, bool Counting>
-[[gnu::noinline]] int Evade(int8_t* board, GenState& state, const Lookout& look) {
-    QuickGen<White, true, Counting> gen(board, state);
-    gen.Look = look;
+[[gnu::noinline]] int Evade(int8_t* board, GenState& state, const Lookout& shared) {
+    const Lookout look = shared;
+    QuickGen<White, true, Counting> gen(board, state, look);
     gen.Scan();
     if (gen.Declined) return -1;
     if (!Counting) gen.Finish();
@@ -711,10 +715,11 @@ inline int8_t* ThreadBoard() {
 
 template <bool White, bool Counting>
 int Generate(GenState& state) {
-    QuickGen<White, false, Counting> gen(ThreadBoard(), state);
-    const Outlook outlook = LookAround<White, Counting>(gen.Cells, gen.Look);
+    Lookout look;
+    QuickGen<White, false, Counting> gen(ThreadBoard(), state, look);
+    const Outlook outlook = LookAround<White, Counting>(gen.Cells, look);
     if (outlook == Outlook::Plain) return -1;
-    if (outlook == Outlook::Evasion) return Evade<White, Counting>(gen.Cells, state, gen.Look);
+    if (outlook == Outlook::Evasion) return Evade<White, Counting>(gen.Cells, state, look);
     if constexpr (Counting) {
         gen.CountAll();
     } else {

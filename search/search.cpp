@@ -2,6 +2,8 @@
 // minimises, no negation), with the line's evaluation built up move by move.
 #include "search/search.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "rules/engine_settings.h"
@@ -169,6 +171,31 @@ struct NodeClasses {
     }
 };
 
+// The first entry of class `pass` in at..end, or nullptr.  The browser's C library looks
+// byte by byte behind a call, so the browser build looks eight entries a word, inline (the
+// native C library's vector search stays faster natively).  Within a word the lowest marked
+// byte is a true match: a borrow marks only bytes above one.
+const uint8_t* NextOfClass(const uint8_t* at, const uint8_t* end, int pass) {
+#ifdef __EMSCRIPTEN__
+    constexpr uint64_t ones = 0x0101010101010101u;
+    constexpr uint64_t highs = 0x8080808080808080u;
+    const uint64_t pattern = ones * static_cast<uint8_t>(pass);
+    for (; end - at >= 8; at += 8) {
+        uint64_t word;
+        std::memcpy(&word, at, sizeof word);   // little-endian: the first entry is the low byte
+        const uint64_t diff = word ^ pattern;
+        const uint64_t matches = (diff - ones) & ~diff & highs;
+        if (matches != 0) return at + std::countr_zero(matches) / 8;
+    }
+    for (; at != end; ++at) {
+        if (*at == pass) return at;
+    }
+    return nullptr;
+#else
+    return static_cast<const uint8_t*>(std::memchr(at, pass, static_cast<size_t>(end - at)));
+#endif
+}
+
 bool HasQuietMove(const PlyMoveList& list) {
     for (int i = 1; i <= list.Count; ++i)
         if (list.Moves[i].Score == 0) return true;
@@ -234,7 +261,7 @@ int16_t Search(bool white, int16_t ply, bool checked) {
     const uint8_t* const end = classes.Of + 1 + list.Count;
     for (int pass = 1; pass <= lastPass && !cut && !Srch.StopSearch; ++pass) {
         for (const uint8_t* at = classes.Of + 1;; ++at) {
-            at = static_cast<const uint8_t*>(std::memchr(at, pass, static_cast<size_t>(end - at)));
+            at = NextOfClass(at, end, pass);
             if (at == nullptr) break;
             tryEntry(static_cast<int>(at - classes.Of), pass);
             if (cut || Srch.StopSearch) break;
