@@ -21,6 +21,14 @@
 #include <cstdint>
 #include <cstring>
 
+// The loops over a piece's steps are unrolled natively (see Slides); in the browser build the
+// longer code is slower than the loop, so they stay loops there.
+#if defined(__EMSCRIPTEN__)
+#define ZAMU_UNROLL_STEPS
+#else
+#define ZAMU_UNROLL_STEPS _Pragma("GCC unroll 8")
+#endif
+
 namespace zamu {
 
 namespace {
@@ -136,7 +144,7 @@ inline bool SlidesAlong(int kind, int step) {
 template <bool White>
 bool AttackedByEnemy(const int8_t* board, int target) {
     constexpr int s = Side<White>::Sign;
-#pragma GCC unroll 8
+ZAMU_UNROLL_STEPS
     for (int step : KingSteps) {
         const int cell = board[FirstOccupied(board, target, step)];
         if (cell != OffBoard && -cell * s > 0 && SlidesAlong(-cell * s, step)) return true;
@@ -172,7 +180,7 @@ Outlook LookAround(const int8_t* board, Lookout& look) {
     look.EnemyKing = ek;
 
     // The own king: a slider on one of its lines checks it, or pins the first own piece.
-#pragma GCC unroll 8
+ZAMU_UNROLL_STEPS
     for (int step : KingSteps) {
         const int first = FirstOccupied(board, king, step);
         const int cell = board[first];
@@ -390,7 +398,7 @@ struct QuickGen {
     // count's instructions.
     template <int N>
     void Slides(int kind, const int (&steps)[N]) {
-#pragma GCC unroll 8
+ZAMU_UNROLL_STEPS
         for (int step : steps) {
             int t = From;
             while (Cells[t + step] == Empty) {
@@ -404,7 +412,7 @@ struct QuickGen {
     void KnightMoves() {
         if (PinStep != 0) return;   // a pinned knight can never stay on its line
         const int (&jumps)[8] = White ? WhiteKnightJumps : BlackKnightJumps;
-#pragma GCC unroll 8
+ZAMU_UNROLL_STEPS
         for (int jump : jumps) {
             if (S::MayEnter(Cells[From + jump])) Emit(From + jump, Knight);
         }
