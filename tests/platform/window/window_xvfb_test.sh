@@ -239,12 +239,7 @@ wait_for_end "after SIGHUP"
 expect_quit_report "SIGHUP"
 
 # The display goes away while the game waits for the human's second move.
-start_game
-xdotool type "xg"
-sleep 0.8
-xdotool type --delay 20 "e2e4"
-wait_for_record "e2-e4  *[a-h][1-8]-[a-h][1-8]"
-sleep 0.3
+play_first_move
 kill "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null
 xvfb_pid=""
