@@ -24,17 +24,11 @@ if ! cmp -s "$SOURCE/tests/platform/web/browser/package-lock.json" "$NODE_DIR/pa
 fi
 
 WORK=$(mktemp -d)
-SERVER=
-trap '[ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null; rm -rf "$WORK"' EXIT
-python3 -u -m http.server --bind 127.0.0.1 0 -d "$WEB" > "$WORK/server.log" 2>&1 &
-SERVER=$!
-PORT=
-for _ in $(seq 100); do
-    PORT=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server.log" | head -1)
-    [ -n "$PORT" ] && break
-    sleep 0.1
-done
-[ -n "$PORT" ] || { echo "the web server did not start" >&2; exit 1; }
+SERVERS=
+trap '[ -n "$SERVERS" ] && kill $SERVERS 2>/dev/null; rm -rf "$WORK"' EXIT
+source "$SOURCE/tests/support/web_server.sh"
+web_serve "$WEB" "$WORK/server.log" || { echo "the web server did not start" >&2; exit 1; }
+PORT=$SERVED
 
 best_native=0
 best_page=0

@@ -93,17 +93,8 @@ cp "$WEB/index.html" "$WEB/zamu.js" "$WORK/broken/no-wasm/"
 cp "$WEB/index.html" "$WEB/zamu.wasm" "$WORK/broken/no-js/"
 
 # Static servers on free ports: the page, and the pages that cannot load.
-serve() {
-    python3 -u -m http.server --bind 127.0.0.1 0 -d "$1" > "$WORK/server-$2.log" 2>&1 &
-    SERVERS="$SERVERS $!"
-    SERVED=
-    for _ in $(seq 100); do
-        SERVED=$(sed -n 's/.*port \([0-9]*\).*/\1/p' "$WORK/server-$2.log" | head -1)
-        [ -n "$SERVED" ] && break
-        sleep 0.1
-    done
-    [ -n "$SERVED" ] || fail "the web server for $2 did not start"
-}
+source "$SOURCE/tests/support/web_server.sh"
+serve() { web_serve "$1" "$WORK/server-$2.log" || fail "the web server for $2 did not start"; }
 serve "$WEB" page
 PORT=$SERVED
 serve "$WORK/broken" broken
