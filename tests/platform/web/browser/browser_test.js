@@ -440,6 +440,17 @@ async function installableAndOffline(browser) {
     return !!registration.active;
   });
   check(controlled, "a service worker is active for the page");
+  // Both builds of the program are kept: a browser without promise integration plays offline too.
+  const kept = await page.evaluate(async () => {
+    const names = [];
+    for (const key of await caches.keys()) {
+      for (const request of await (await caches.open(key)).keys()) names.push(new URL(request.url).pathname.split("/").pop());
+    }
+    return names;
+  });
+  const programFiles = ["zamu.js", "zamu.wasm", "zamu-asyncify.js", "zamu-asyncify.wasm"];
+  check(programFiles.every(file => kept.includes(file)),
+        "the offline copy keeps both builds of the program (" + programFiles.filter(file => kept.includes(file)) + ")");
   await page.setOfflineMode(true);
   try {
     await page.reload();
