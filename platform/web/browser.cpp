@@ -2,8 +2,10 @@
 // canvas, keys and clicks from the page, tones through Web Audio, the page's console, the clock
 // from the browser, and the record file kept in the browser's storage.
 //
-// The program runs on the page's only thread, so every wait gives the browser its turn
-// (Asyncify unwinds the program at zamu_page_wait and zamu_page_yield and resumes it there).
+// The program runs on the page's only thread, so every wait gives the browser its turn: the
+// browser suspends the program at zamu_page_wait and zamu_page_yield and resumes it there
+// (JavaScript Promise Integration), or, in the Asyncify build for browsers without it, Asyncify
+// unwinds the program there and winds it up again.
 // A wait sleeps until an event or its time is up; a key test that does not wait, the search's
 // poll above all, yields for one turn of the event loop once YieldIntervalMs have passed.
 #include <emscripten.h>

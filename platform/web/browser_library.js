@@ -29,6 +29,7 @@ mergeInto(LibraryManager.library, {
     return dayMs - performance.now();
   },
 
+#if ASYNCIFY
   // Both unwind the program (Asyncify) and resume it when the page calls back, as a callback of
   // the runtime's own, so that the program's end after the last wait ends the runtime too.
   $zamuResumer__deps: ['$callUserCallback'],
@@ -51,6 +52,65 @@ mergeInto(LibraryManager.library, {
       Module.page.yieldOnce(zamuResumer(wakeUp));
     });
   },
+#else
+  // The browser suspends the program at these two (JavaScript Promise Integration): the page
+  // imports them as WebAssembly.Suspending, and each returns a promise that the page's call
+  // back fulfils.  While the program is suspended the runtime is kept alive, as Asyncify keeps
+  // it between its unwind and its rewind.
+  $zamuSuspend__deps: ['$runtimeKeepalivePush', '$runtimeKeepalivePop'],
+  $zamuSuspend: function (startWait) {
+    runtimeKeepalivePush();
+    return new Promise(function (resume) {
+      startWait(function () {
+        if (ABORT) return;
+        runtimeKeepalivePop();
+        resume();
+      });
+    });
+  },
+
+  // The program's run: main as the page's instantiateWasm hook made it (a promising export)
+  // returns a promise at its first wait.  When main has really returned, the runtime ends as
+  // callMain ends it (atexit handlers, standard streams flushed, onExit); an exit() of the
+  // program's own has ended it already, and its ExitStatus comes up through the suspended
+  // stack as a rejection, which is no error.
+  $zamuRunMain__deps: ['$handleException'],
+  $zamuRunMain: function (args) {
+    var argc = args.length + 1;
+    var argv = stackAlloc((argc + 1) * 4);
+    HEAP32[argv >> 2] = allocateUTF8OnStack(thisProgram);
+    for (var i = 1; i < argc; i++) HEAP32[(argv >> 2) + i] = allocateUTF8OnStack(args[i - 1]);
+    HEAP32[(argv >> 2) + argc] = 0;
+    return Module['_main'](argc, argv).then(function (status) {
+      try {
+        exit(status, /* implicit = */ true);
+      } catch (e) {
+        handleException(e);
+      }
+    }, handleException);
+  },
+
+  zamu_page_wait__deps: ['$zamuSuspend', '$zamuRunMain'],
+  // What the page's instantiateWasm hook wraps, found by identity (the link minifies the names
+  // of imports and exports; it renames asm["..."] here as everywhere in the glue): the waits,
+  // and the exports that may reach them.  And the program's run.
+  zamu_page_wait__postset:
+    'Module["zamuWaits"] = [_zamu_page_wait, _zamu_page_yield];\n' +
+    'Module["zamuWaitingExports"] = function (asm) { return [asm["main"], asm["zamu_page_bench"]]; };\n' +
+    'Module["zamuRunMain"] = zamuRunMain;',
+  zamu_page_wait: function (milliseconds) {
+    return zamuSuspend(function (wakeUp) {
+      Module.page.waitForNews(milliseconds, wakeUp);
+    });
+  },
+
+  zamu_page_yield__deps: ['$zamuSuspend'],
+  zamu_page_yield: function () {
+    return zamuSuspend(function (wakeUp) {
+      Module.page.yieldOnce(wakeUp);
+    });
+  },
+#endif
 
   zamu_page_wait_kind: function (kind) {
     Module.page.waitKind(kind);

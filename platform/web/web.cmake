@@ -13,32 +13,47 @@ list(APPEND ZAMU_WEB_SOURCES uci/web/page_bench.cpp desktop/icon.cpp)
 set(ZAMU_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/browser_library.js)
 set(ZAMU_WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/web/index.html)
 
-add_executable(zamu ${ZAMU_WEB_SOURCES})
-set_target_properties(zamu PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRARY})
-target_include_directories(zamu PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+# The C++ is compiled once and linked twice: zamu.js/zamu.wasm for the browsers that suspend
+# WebAssembly at a promise (JavaScript Promise Integration: the page wraps the two waits and the
+# exports that reach them), with no instrumentation at all, and zamu-asyncify.js/.wasm for the
+# others, where Asyncify unwinds the program at its waits.  Asyncify's instrumentation reaches
+# every function that can reach an indirect call, the whole search among them: that build's
+# engine is the slower.
+add_library(zamu-web-objects OBJECT ${ZAMU_WEB_SOURCES})
+target_include_directories(zamu-web-objects PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
 # Link-time optimisation lets the engine's hot functions inline across files: the search runs
 # about 1.7 times as fast as without it.
 # -msimd128 and the other later WebAssembly features (sign extension, bulk memory, non-trapping
 # conversions) were measured with bench/web_bench.sh and changed nothing beyond the noise, so
 # the program stays plain WebAssembly that every browser runs.
-target_compile_options(zamu PRIVATE -O3 -flto)
-# Asyncify only unwinds at the page's two waits; the stack it saves holds the deepest search.
+target_compile_options(zamu-web-objects PRIVATE -O3 -flto)
 # Exceptions are not caught in the browser build: nothing there requests a quit (UserQuit) and
 # no key script can end (ScriptEnded), and catching costs the search much of its speed.
-target_link_options(zamu PRIVATE
+set(ZAMU_WEB_LINK_OPTIONS
   -O3 -flto
   --js-library ${ZAMU_WEB_LIBRARY}
-  "SHELL:-s ASYNCIFY=1"
-  "SHELL:-s ASYNCIFY_IMPORTS=[zamu_page_wait,zamu_page_yield]"
-  "SHELL:-s ASYNCIFY_STACK_SIZE=1048576"
   "SHELL:-s ENVIRONMENT=web"
   "SHELL:-s INVOKE_RUN=0"
   "SHELL:-s EXIT_RUNTIME=1"
   "SHELL:-s INITIAL_MEMORY=67108864"
   "SHELL:-s ALLOW_MEMORY_GROWTH=1"
   "SHELL:-s FORCE_FILESYSTEM=1"
-  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_zamu_page_key,_zamu_page_click,_zamu_page_line,_zamu_page_keys,_zamu_page_bench]"
-  "SHELL:-s EXPORTED_RUNTIME_METHODS=[ccall,callMain,FS,stringToUTF8,lengthBytesUTF8]")
+  "SHELL:-s EXPORTED_FUNCTIONS=[_main,_zamu_page_key,_zamu_page_click,_zamu_page_line,_zamu_page_keys,_zamu_page_bench]")
+
+# The page starts this one's main itself (browser_library.js), as a promise.
+add_executable(zamu $<TARGET_OBJECTS:zamu-web-objects>)
+set_target_properties(zamu PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRARY})
+target_link_options(zamu PRIVATE ${ZAMU_WEB_LINK_OPTIONS}
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,lengthBytesUTF8,stackSave,stackAlloc,stackRestore]")
+
+# Asyncify only unwinds at the page's two waits; the stack it saves holds the deepest search.
+add_executable(zamu-asyncify $<TARGET_OBJECTS:zamu-web-objects>)
+set_target_properties(zamu-asyncify PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRARY})
+target_link_options(zamu-asyncify PRIVATE ${ZAMU_WEB_LINK_OPTIONS}
+  "SHELL:-s ASYNCIFY=1"
+  "SHELL:-s ASYNCIFY_IMPORTS=[zamu_page_wait,zamu_page_yield]"
+  "SHELL:-s ASYNCIFY_STACK_SIZE=1048576"
+  "SHELL:-s EXPORTED_RUNTIME_METHODS=[ccall,callMain,FS,stringToUTF8,lengthBytesUTF8,stackSave,stackAlloc,stackRestore]")
 
 # The page, next to the program it loads, with its manifest.
 configure_file(${ZAMU_WEB_PAGE} ${CMAKE_BINARY_DIR}/index.html COPYONLY)
@@ -62,7 +77,7 @@ set(ZAMU_SERVICE_WORKER_TEMPLATE ${CMAKE_SOURCE_DIR}/platform/web/service_worker
 add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/service-worker.js
   COMMAND ${CMAKE_COMMAND} -DWEB_DIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${ZAMU_SERVICE_WORKER_TEMPLATE}
           -P ${CMAKE_SOURCE_DIR}/platform/web/stamp_service_worker.cmake
-  DEPENDS zamu ${ZAMU_WEB_ICONS} ${ZAMU_SERVICE_WORKER_TEMPLATE} ${ZAMU_WEB_PAGE}
+  DEPENDS zamu zamu-asyncify ${ZAMU_WEB_ICONS} ${ZAMU_SERVICE_WORKER_TEMPLATE} ${ZAMU_WEB_PAGE}
           ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/manifest.webmanifest
           ${CMAKE_SOURCE_DIR}/platform/web/stamp_service_worker.cmake
   VERBATIM)

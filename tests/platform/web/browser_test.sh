@@ -61,6 +61,9 @@ GAME="$GAME"'exit'
 # The level set to 5 seconds and the book off, for the think.
 (cd "$NATIVE" && printf '\n{busy}xg/+++++book{shot level5.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
 [ -f "$NATIVE/level5.png" ] || fail "the native run to the 5-second level"
+# And to the 1-second level, for the Asyncify build's search.
+(cd "$NATIVE" && printf '\n{busy}xg/+book{shot level1.png}' | "$BUILD/zamu" --headless --seed 7 > /dev/null 2>&1)
+[ -f "$NATIVE/level1.png" ] || fail "the native run to the 1-second level"
 "$BUILD/zamu-uci" bench > "$NATIVE/bench" || fail "the native bench"
 # The same record name again, played on a phone by taps, the key bar and a console line: the
 # first game's record becomes games.txt~.
@@ -87,10 +90,12 @@ cp "$NATIVE/resume.txt" "$NATIVE/resume-1.txt"
 # The page's icons are the desktop icons.
 for size in 48 192 512; do "$BUILD/zamu-icon" $size "$NATIVE/icon-$size.png" || fail "zamu-icon $size"; done
 
-# Pages that cannot load: one without zamu.wasm, one without zamu.js.
-mkdir -p "$WORK/broken/no-wasm" "$WORK/broken/no-js"
+# Pages that cannot load: one without zamu.wasm, one without zamu.js, and one without the
+# Asyncify build's zamu-asyncify.wasm (for a browser that needs it).
+mkdir -p "$WORK/broken/no-wasm" "$WORK/broken/no-js" "$WORK/broken/no-asyncify-wasm"
 cp "$WEB/index.html" "$WEB/zamu.js" "$WORK/broken/no-wasm/"
 cp "$WEB/index.html" "$WEB/zamu.wasm" "$WORK/broken/no-js/"
+cp "$WEB/index.html" "$WEB/zamu.js" "$WEB/zamu.wasm" "$WEB/zamu-asyncify.js" "$WORK/broken/no-asyncify-wasm/"
 
 # Static servers on free ports: the page, and the pages that cannot load.
 source "$SOURCE/tests/support/web_server.sh"

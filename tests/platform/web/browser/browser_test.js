@@ -108,13 +108,25 @@ async function linkBytes(page, selector) {
   }), "base64");
 }
 
-async function openPage(browser, query) {
+// A browser without JavaScript Promise Integration, as Safari and older browsers are: the page
+// has to fall back on the Asyncify build.
+const withoutPromiseIntegration = () => {
+  delete WebAssembly.Suspending;
+};
+
+async function openPage(browser, query, { fallback = false } = {}) {
   const page = await browser.newPage();
   page.on("pageerror", error => check(false, "no error on the page: " + error.message));
+  if (fallback) await page.evaluateOnNewDocument(withoutPromiseIntegration);
   await page.setViewport({ width: 1280, height: 1000 });
   await page.goto(url + query);
   return page;
 }
+
+// The WebAssembly files the page fetched.
+const wasmFetched = page => page.evaluate(() =>
+  performance.getEntriesByType("resource").map(entry => new URL(entry.name).pathname.split("/").pop())
+    .filter(name => name.endsWith(".wasm")));
 
 async function playScriptedGame(browser) {
   const page = await openPage(browser, "?seed=" + seed);
@@ -122,6 +134,8 @@ async function playScriptedGame(browser) {
         "the console shows the welcome text");
   check(await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >")),
         "the console asks for the record file");
+  const fetched = await wasmFetched(page);
+  check(fetched.join() === "zamu.wasm", "a browser that suspends WebAssembly runs zamu.wasm (" + fetched + ")");
   // Keys typed beside the input while the console asks for a line go into the input.
   await page.click("#console");
   await page.keyboard.type("games.tx");
@@ -426,6 +440,17 @@ async function installableAndOffline(browser) {
     return !!registration.active;
   });
   check(controlled, "a service worker is active for the page");
+  // Both builds of the program are kept: a browser without promise integration plays offline too.
+  const kept = await page.evaluate(async () => {
+    const names = [];
+    for (const key of await caches.keys()) {
+      for (const request of await (await caches.open(key)).keys()) names.push(new URL(request.url).pathname.split("/").pop());
+    }
+    return names;
+  });
+  const programFiles = ["zamu.js", "zamu.wasm", "zamu-asyncify.js", "zamu-asyncify.wasm"];
+  check(programFiles.every(file => kept.includes(file)),
+        "the offline copy keeps both builds of the program (" + programFiles.filter(file => kept.includes(file)) + ")");
   await page.setOfflineMode(true);
   try {
     await page.reload();
@@ -441,10 +466,12 @@ async function installableAndOffline(browser) {
   await page.close();
 }
 
-// A file that does not load is named in one line, with the reason.
+// A file that does not load is named in one line, with the reason: the one this browser needs.
 async function loadErrors(browser) {
-  for (const [folder, file] of [["no-wasm", "zamu.wasm"], ["no-js", "zamu.js"]]) {
+  for (const [folder, file, fallback] of [["no-wasm", "zamu.wasm", false], ["no-js", "zamu.js", false],
+                                          ["no-asyncify-wasm", "zamu-asyncify.wasm", true]]) {
     const page = await browser.newPage();
+    if (fallback) await page.evaluateOnNewDocument(withoutPromiseIntegration);
     await page.goto(brokenUrl + folder + "/");
     const said = await waitFor("load error", async () => (await consoleText(page)).includes(file + ":"));
     const text = (await consoleText(page)).trim();
@@ -525,6 +552,57 @@ async function responsiveWhileThinking(browser) {
   await page.close();
 }
 
+// The Asyncify build, in a browser without JavaScript Promise Integration: the title, G, a move
+// and the computer's reply searched for a second with the page's timers going on, and the end.
+async function asyncifyFallback(browser) {
+  const page = await openPage(browser, "?seed=" + seed, { fallback: true });
+  check(await waitFor("prompt", async () => (await consoleText(page)).endsWith("Name is >")),
+        "without promise integration the page asks for the record file");
+  const fetched = await wasmFetched(page);
+  check(fetched.join() === "zamu-asyncify.wasm", "without promise integration it runs zamu-asyncify.wasm (" + fetched + ")");
+  await page.keyboard.press("Enter");             // no record file
+  await pressKeys(page, "xg");
+  await expectPicture(page, "board.png", "the Asyncify build shows the title and, after G, the board as natively");
+  await pressKeys(page, "/+book");
+  await expectPicture(page, "level1.png", "level 1 second and the book off, as natively: the reply is searched");
+  await page.evaluate(() => {
+    window.ticks = [];
+    window.tickTimer = setInterval(() => window.ticks.push(performance.now()), 20);
+  });
+  // The game's moves as the page's PGN file holds them (its slot may hold earlier games too).
+  const pgnKept = () => page.evaluate(() => localStorage.getItem("zamu-pgn:" + Module.page.pgnSlot) || "");
+  const pgnBefore = await pgnKept();
+  await pressKeys(page, "e2e4");
+  let moves = "";
+  await waitFor("reply", async () => {
+    const pgn = await pgnKept();
+    if (pgn === pgnBefore) return false;
+    const chess = new Chess();
+    chess.loadPgn(pgn.split(/\n(?=\[Event )/).pop());
+    moves = chess.history().join(" ");
+    return chess.history().length === 2;
+  });
+  const ticks = await page.evaluate(() => {
+    clearInterval(window.tickTimer);
+    return window.ticks;
+  });
+  let longest = 0;
+  for (let i = 1; i < ticks.length; ++i) longest = Math.max(longest, ticks[i] - ticks[i - 1]);
+  check(/^e4 \S+$/.test(moves) && ticks.length > 20 && longest < 250,
+        "e2e4 is played and the computer's searched reply follows, a page timer firing meanwhile (" + moves + "; " +
+        ticks.length + " ticks, longest gap " + Math.round(longest) + " ms)");
+  await pressKeys(page, "exit");
+  const nativeOut = fs.readFileSync(path.join(native, "out"), "latin1");
+  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
+  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
+        "exit shows the closing report, as natively");
+  await pressKeys(page, " ");
+  check(await waitFor("end", async () => (await page.$eval("#status", e => e.textContent)).includes("ended") &&
+                      await page.$eval("#again", e => !e.hidden)),
+        "the last key ends the Asyncify build's program, and the page offers #again");
+  await page.close();
+}
+
 async function bench(browser) {
   const page = await openPage(browser, "?bench");
   const done = await waitFor("bench", async () => /Nodes\/second: \d+\n?$/.test(await consoleText(page)), 30000);
@@ -556,6 +634,7 @@ async function bench(browser) {
     await installableAndOffline(browser);
     await loadErrors(browser);
     await bench(browser);
+    await asyncifyFallback(browser);
   } finally {
     await browser.close();
   }
