@@ -98,7 +98,7 @@ inline void PlacePiece(const LineMove& m) {
 // Everything after GameBoard[From] has been emptied: castling rook, en-passant target of the
 // next ply, the pawn taken en passant (100 points in both modes), the arriving piece, the
 // king square.
-inline void PlaceMove(LineMove& m, int nextPly) {
+[[gnu::always_inline]] inline void PlaceMove(LineMove& m, int nextPly) {
     MoveCastlingRook(m);
     SetEnPassantTarget(m, nextPly);
     TakeEnPassant(m);

@@ -56,16 +56,18 @@ void ShowPositionsCount() {
 
 void InstallTimePoll() { GenHooks.Poll = PollTime; }
 
+// Each limit that is on reads the clock; one that is off does not (in the browser a reading
+// costs as much as generating a position).
 bool TimeLimitReached() {
     const double level = Engine.Level;
     const bool limitsOn = level > SmallLevelThreshold(LimitsFromLevel);
     // Soft limit: the time per move, unless a mate was found in this game.
-    if (ElapsedTime() > level && !Engine.ExtendedTime && Engine.MateDepth == 0 && limitsOn)
+    if (!Engine.ExtendedTime && Engine.MateDepth == 0 && limitsOn && ElapsedTime() > level)
         return true;
     // Hard limit, also with ExtendedTime.
-    if (ElapsedTime() > HardLimitFactor * level && Engine.MateDepth == 0 && limitsOn)
+    if (Engine.MateDepth == 0 && limitsOn && ElapsedTime() > HardLimitFactor * level)
         return true;
-    if (MatePhaseShare * ElapsedTime() > level && Srch.MatePhase && !Engine.ExtendedTime && Engine.MateDepth == 0)
+    if (Srch.MatePhase && !Engine.ExtendedTime && Engine.MateDepth == 0 && MatePhaseShare * ElapsedTime() > level)
         return true;
 
     // The engine adapter's stop request and deadline.

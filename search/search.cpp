@@ -5,6 +5,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#ifdef __wasm_simd128__
+#include <wasm_simd128.h>
+#endif
 
 #include "rules/engine_settings.h"
 #include "rules/movegen.h"
@@ -153,11 +156,30 @@ void RaisePlyBest(bool white, int ply, int best) {
 
 // The pass of every entry of a node's list, worked out once for the seven passes.
 struct NodeClasses {
-    uint8_t Of[MaxMoves + 1];
+    // The browser's vector instructions read and write sixteen entries at a time: those past
+    // the list's count hold anything and are never taken.
+    uint8_t Of[MaxMoves + 1 + 15];
 
     NodeClasses(const PlyMoveList& list, bool white, bool checked) {
         const uint8_t quiet = static_cast<uint8_t>(QuietMovePass(checked));
-        for (int i = 1; i <= list.Count; ++i) {
+        int i = 1;
+#ifdef __wasm_simd128__
+        // The Score bytes of sixteen entries, every third byte of 48, into one vector.
+        const v128_t first = wasm_i8x16_make(2, 5, 8, 11, 14, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1);
+        const v128_t second = wasm_i8x16_make(-1, -1, -1, -1, -1, 1, 4, 7, 10, 13, -1, -1, -1, -1, -1, -1);
+        const v128_t third = wasm_i8x16_make(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 3, 6, 9, 12, 15);
+        const v128_t quiets = wasm_i8x16_splat(static_cast<int8_t>(quiet));
+        for (; i <= list.Count && i + 15 <= MaxMoves; i += 16) {
+            const uint8_t* bytes = &list.Moves[i].From;
+            const v128_t scores = wasm_v128_or(
+                wasm_v128_or(wasm_i8x16_swizzle(wasm_v128_load(bytes), first),
+                             wasm_i8x16_swizzle(wasm_v128_load(bytes + 16), second)),
+                wasm_i8x16_swizzle(wasm_v128_load(bytes + 32), third));
+            const v128_t none = wasm_i8x16_eq(scores, wasm_i8x16_splat(0));
+            wasm_v128_store(&Of[i], wasm_v128_bitselect(quiets, scores, none));
+        }
+#endif
+        for (; i <= list.Count; ++i) {
             const uint8_t score = list.Moves[i].Score;
             Of[i] = score != 0 ? score : quiet;
         }
@@ -172,11 +194,22 @@ struct NodeClasses {
 };
 
 // The first entry of class `pass` in at..end, or nullptr.  The browser's C library looks
-// byte by byte behind a call, so the browser build looks eight entries a word, inline (the
-// native C library's vector search stays faster natively).  Within a word the lowest marked
-// byte is a true match: a borrow marks only bytes above one.
+// byte by byte behind a call, so the browser build looks sixteen entries at once with its
+// vector instructions, or else eight entries a word, inline (the native C library's vector
+// search stays faster natively).  Within a word the lowest marked byte is a true match: a
+// borrow marks only bytes above one.  Up to 15 bytes past `end` may be read (NodeClasses has them).
 const uint8_t* NextOfClass(const uint8_t* at, const uint8_t* end, int pass) {
-#ifdef __EMSCRIPTEN__
+#if defined(__wasm_simd128__)
+    const v128_t pattern = wasm_i8x16_splat(static_cast<int8_t>(pass));
+    for (; at < end; at += 16) {
+        const uint32_t matches = wasm_i8x16_bitmask(wasm_i8x16_eq(wasm_v128_load(at), pattern));
+        if (matches != 0) {
+            const uint8_t* found = at + std::countr_zero(matches);
+            return found < end ? found : nullptr;
+        }
+    }
+    return nullptr;
+#elif defined(__EMSCRIPTEN__)
     constexpr uint64_t ones = 0x0101010101010101u;
     constexpr uint64_t highs = 0x8080808080808080u;
     const uint64_t pattern = ones * static_cast<uint8_t>(pass);

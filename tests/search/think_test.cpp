@@ -453,7 +453,8 @@ TEST_F(Poll, OnlyEveryHundredThirtySeventhCallReadsTheClock) {
     PollTime();
     EXPECT_EQ(Srch.NodeCount, 137);
     EXPECT_EQ(Srch.NodeBatch, 0);
-    EXPECT_EQ(backend->TimeHundredths, 12L * 360000 + 3);   // once for each time limit
+    // Once for each limit that is on: the soft and the hard limit, not the mate hunt's share.
+    EXPECT_EQ(backend->TimeHundredths, 12L * 360000 + 2);
 }
 
 struct PollCase {
