@@ -13,20 +13,24 @@ list(APPEND ZAMU_WEB_SOURCES uci/web/page_bench.cpp desktop/icon.cpp)
 set(ZAMU_WEB_LIBRARY ${CMAKE_SOURCE_DIR}/platform/web/browser_library.js)
 set(ZAMU_WEB_PAGE ${CMAKE_SOURCE_DIR}/platform/web/index.html)
 
-# The C++ is compiled once and linked twice: zamu.js/zamu.wasm for the browsers that suspend
-# WebAssembly at a promise (JavaScript Promise Integration: the page wraps the two waits and the
-# exports that reach them), with no instrumentation at all, and zamu-asyncify.js/.wasm for the
-# others, where Asyncify unwinds the program at its waits.  Asyncify's instrumentation reaches
-# every function that can reach an indirect call, the whole search among them: that build's
-# engine is the slower.
-add_library(zamu-web-objects OBJECT ${ZAMU_WEB_SOURCES})
-target_include_directories(zamu-web-objects PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+# Two builds of the program.  zamu.js/zamu.wasm is for the browsers that suspend WebAssembly at
+# a promise (JavaScript Promise Integration: the page wraps the two waits and the exports that
+# reach them): it has no instrumentation at all, and since every such browser has WebAssembly's
+# vector instructions, it uses them (-msimd128: the search finds a node's move classes sixteen
+# entries at a time).  zamu-asyncify.js/.wasm is for the others: plain WebAssembly that every
+# browser runs, where Asyncify unwinds the program at its waits.  Asyncify's instrumentation
+# reaches every function that can reach an indirect call, the whole search among them: that
+# build's engine is the slower.
 # Link-time optimisation lets the engine's hot functions inline across files: the search runs
-# about 1.7 times as fast as without it.
-# -msimd128 and the other later WebAssembly features (sign extension, bulk memory, non-trapping
-# conversions) were measured with bench/web_bench.sh and changed nothing beyond the noise, so
-# the program stays plain WebAssembly that every browser runs.
-target_compile_options(zamu-web-objects PRIVATE -O3 -flto)
+# about 1.7 times as fast as without it.  The other later WebAssembly features (sign extension,
+# bulk memory, non-trapping conversions) were measured with bench/web_bench.sh and changed
+# nothing beyond the noise.
+foreach(objects zamu-web-objects zamu-web-plain-objects)
+  add_library(${objects} OBJECT ${ZAMU_WEB_SOURCES})
+  target_include_directories(${objects} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_BINARY_DIR}/generated)
+  target_compile_options(${objects} PRIVATE -O3 -flto)
+endforeach()
+target_compile_options(zamu-web-objects PRIVATE -msimd128)
 # Exceptions are not caught in the browser build: nothing there requests a quit (UserQuit) and
 # no key script can end (ScriptEnded), and catching costs the search much of its speed.
 set(ZAMU_WEB_LINK_OPTIONS
@@ -43,11 +47,11 @@ set(ZAMU_WEB_LINK_OPTIONS
 # The page starts this one's main itself (browser_library.js), as a promise.
 add_executable(zamu $<TARGET_OBJECTS:zamu-web-objects>)
 set_target_properties(zamu PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRARY})
-target_link_options(zamu PRIVATE ${ZAMU_WEB_LINK_OPTIONS}
+target_link_options(zamu PRIVATE ${ZAMU_WEB_LINK_OPTIONS} -msimd128
   "SHELL:-s EXPORTED_RUNTIME_METHODS=[FS,stringToUTF8,lengthBytesUTF8,stackSave,stackAlloc,stackRestore]")
 
 # Asyncify only unwinds at the page's two waits; the stack it saves holds the deepest search.
-add_executable(zamu-asyncify $<TARGET_OBJECTS:zamu-web-objects>)
+add_executable(zamu-asyncify $<TARGET_OBJECTS:zamu-web-plain-objects>)
 set_target_properties(zamu-asyncify PROPERTIES SUFFIX ".js" LINK_DEPENDS ${ZAMU_WEB_LIBRARY})
 target_link_options(zamu-asyncify PRIVATE ${ZAMU_WEB_LINK_OPTIONS}
   "SHELL:-s ASYNCIFY=1"
