@@ -180,7 +180,8 @@ bool LegalCaptureOn(const Mover<White>& mover, int square) {
     if (board[square - 11 * s] == Pawn * s && mover.Legal(square - 11 * s, square)) return true;
     for (int jump : KnightJumps)
         if (board[square + jump] == Knight * s && mover.Legal(square + jump, square)) return true;
-    auto slidesHere = [&](const int (&steps)[4], int8_t kind) {
+    // Inline: the browser build called it, twice for every capture looked for.
+    auto slidesHere = [&](const int (&steps)[4], int8_t kind) __attribute__((always_inline)) {
         for (int step : steps) {
             int from = square + step;
             while (board[from] == Empty) from += step;
