@@ -699,10 +699,15 @@ ZAMU_UNROLL_STEPS
 };
 
 // A king in check is rarer, so its generation gets a copy of the look instead of a share in
-// the generator of the common case.
+// the generator of the common case.  Not in the browser, where the copy is a call to the C
+// library's memcpy that costs more than it saves.
 template <bool White, bool Counting>
 [[gnu::noinline]] int Evade(int8_t* board, GenState& state, const Lookout& shared) {
+#if defined(__EMSCRIPTEN__)
+    const Lookout& look = shared;
+#else
     const Lookout look = shared;
+#endif
     QuickGen<White, true, Counting> gen(board, state, look);
     gen.Scan();
     if (gen.Declined) return -1;
