@@ -1,15 +1,17 @@
 #!/bin/bash
 # The engine in the page against the native engine on this machine: `zamu-uci bench` and the
 # page's ?bench=RUNS in the system chromium, alternated ROUNDS times; the best of each and their
-# ratio.  bash bench/web_bench.sh [ROUNDS=3] [RUNS=1]   (after `make build` and `make web`;
+# ratio.  bash bench/web_bench.sh [ROUNDS=3] [RUNS=2]   (after `make build` and `make web`;
 # ZAMU_WEB=DIR measures the page built in DIR instead of build-web/).  The page runs zamu.wasm,
 # as chromium runs it (promise integration); ZAMU_FALLBACK=1 measures its Asyncify build,
 # zamu-asyncify.wasm, as browsers without promise integration run it.  Every run of the page
-# must search the nodes the native bench searches.
+# must search the nodes the native bench searches.  Each round loads the page afresh, so its
+# first run also waits for the browser's optimising compiler (about 5% slower here); every run's
+# figure is printed.
 set -e
 SOURCE=$(cd "$(dirname "$0")/.." && pwd)
 ROUNDS=${1:-3}
-RUNS=${2:-1}
+RUNS=${2:-2}
 BUILD="$SOURCE/build"
 WEB=${ZAMU_WEB:-$SOURCE/build-web}   # another page build to measure
 CHROMIUM=$(command -v chromium || command -v chromium-browser)
