@@ -522,6 +522,26 @@ async function recordKeptAcrossVisits(browser) {
   await page.close();
 }
 
+// A page timer every 20 ms, to see whether the page stays responsive meanwhile.
+async function startTicks(page) {
+  await page.evaluate(() => {
+    window.ticks = [];
+    window.presentsBefore = Module.page.presents;
+    window.tickTimer = setInterval(() => window.ticks.push(performance.now()), 20);
+  });
+}
+
+// The ticks since startTicks, the longest gap between two and the pictures presented meanwhile.
+async function stopTicks(page) {
+  const { ticks, presents } = await page.evaluate(() => {
+    clearInterval(window.tickTimer);
+    return { ticks: window.ticks, presents: Module.page.presents - window.presentsBefore };
+  });
+  let longest = 0;
+  for (let i = 1; i < ticks.length; ++i) longest = Math.max(longest, ticks[i] - ticks[i - 1]);
+  return { count: ticks.length, longest, presents };
+}
+
 // During a five-second think a timer of the page keeps firing.
 async function responsiveWhileThinking(browser) {
   const page = await openPage(browser, "?seed=" + seed);
@@ -532,21 +552,12 @@ async function responsiveWhileThinking(browser) {
   await expectPicture(page, "board.png", "the think's game starts at the move prompt");
   await pressKeys(page, "/+++++book");
   await expectPicture(page, "level5.png", "level 5 seconds and the book off, as natively");
-  await page.evaluate(() => {
-    window.ticks = [];
-    window.presentsBefore = Module.page.presents;
-    window.tickTimer = setInterval(() => window.ticks.push(performance.now()), 20);
-  });
+  await startTicks(page);
   await pressKeys(page, "move");
   await sleep(4500);
-  const { ticks, presents } = await page.evaluate(() => {
-    clearInterval(window.tickTimer);
-    return { ticks: window.ticks, presents: Module.page.presents - window.presentsBefore };
-  });
-  let longest = 0;
-  for (let i = 1; i < ticks.length; ++i) longest = Math.max(longest, ticks[i] - ticks[i - 1]);
-  check(ticks.length > 60 && longest < 250,
-        "a page timer keeps firing while the computer thinks (" + ticks.length + " ticks, longest gap " +
+  const { count, longest, presents } = await stopTicks(page);
+  check(count > 60 && longest < 250,
+        "a page timer keeps firing while the computer thinks (" + count + " ticks, longest gap " +
         Math.round(longest) + " ms)");
   check(presents > 10, "the positions count is drawn while the computer thinks (" + presents + " pictures)");
   await page.close();
@@ -565,10 +576,7 @@ async function asyncifyFallback(browser) {
   await expectPicture(page, "board.png", "the Asyncify build shows the title and, after G, the board as natively");
   await pressKeys(page, "/+book");
   await expectPicture(page, "level1.png", "level 1 second and the book off, as natively: the reply is searched");
-  await page.evaluate(() => {
-    window.ticks = [];
-    window.tickTimer = setInterval(() => window.ticks.push(performance.now()), 20);
-  });
+  await startTicks(page);
   // The game's moves as the page's PGN file holds them (its slot may hold earlier games too).
   const pgnKept = () => page.evaluate(() => localStorage.getItem("zamu-pgn:" + Module.page.pgnSlot) || "");
   const pgnBefore = await pgnKept();
@@ -582,15 +590,10 @@ async function asyncifyFallback(browser) {
     moves = chess.history().join(" ");
     return chess.history().length === 2;
   });
-  const ticks = await page.evaluate(() => {
-    clearInterval(window.tickTimer);
-    return window.ticks;
-  });
-  let longest = 0;
-  for (let i = 1; i < ticks.length; ++i) longest = Math.max(longest, ticks[i] - ticks[i - 1]);
-  check(/^e4 \S+$/.test(moves) && ticks.length > 20 && longest < 250,
+  const { count, longest } = await stopTicks(page);
+  check(/^e4 \S+$/.test(moves) && count > 20 && longest < 250,
         "e2e4 is played and the computer's searched reply follows, a page timer firing meanwhile (" + moves + "; " +
-        ticks.length + " ticks, longest gap " + Math.round(longest) + " ms)");
+        count + " ticks, longest gap " + Math.round(longest) + " ms)");
   await pressKeys(page, "exit");
   const nativeOut = fs.readFileSync(path.join(native, "out"), "latin1");
   const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
