@@ -67,6 +67,13 @@ function differingPixels(a, b) {
 }
 
 // Waits until the canvas shows exactly the native picture (the page draws at its own pace).
+// The console ends in the closing report of the native run whose console output is `file`.
+async function expectReport(page, file, what) {
+  const nativeOut = fs.readFileSync(path.join(native, file), "latin1");
+  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
+  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report), what);
+}
+
 async function expectPicture(page, name, what) {
   const expected = pngRgb(path.join(native, name));
   let differing = -1;
@@ -168,10 +175,7 @@ async function playScriptedGame(browser) {
 
   const expectedRecord = fs.readFileSync(path.join(native, "games-1.txt"));
   await pressKeys(page, "exit");
-  const nativeOut = fs.readFileSync(path.join(native, "out"), "latin1");
-  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
-  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
-        "exit shows the closing report, as natively");
+  await expectReport(page, "out", "exit shows the closing report, as natively");
 
   const recordBytes = await linkBytes(page, "#record");
   check(recordBytes.equals(expectedRecord),
@@ -271,10 +275,7 @@ async function phoneGame(browser) {
   check(await page.$eval("#console-input", e => e.value) === "", "the sent line leaves the input empty");
 
   await tapKey(page, "exit");
-  const nativeOut = fs.readFileSync(path.join(native, "phone-out"), "latin1");
-  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
-  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
-        "the key bar's exit shows the closing report, as natively");
+  await expectReport(page, "phone-out", "the key bar's exit shows the closing report, as natively");
 
   // Both runs of one record name are kept and downloadable.
   const names = await page.$$eval("#records a", links => links.map(a => a.dataset.name));
@@ -346,10 +347,7 @@ async function phoneMateProblem(browser) {
   await tapKey(page, "g");
   await expectPicture(page, "m5.png", "G starts it");
   await tapKey(page, "exit");
-  const nativeOut = fs.readFileSync(path.join(native, "mate-out"), "latin1");
-  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
-  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
-        "exit shows the closing report with the mate counted, as natively");
+  await expectReport(page, "mate-out", "exit shows the closing report with the mate counted, as natively");
   await page.close();
 }
 
@@ -595,10 +593,7 @@ async function asyncifyFallback(browser) {
         "e2e4 is played and the computer's searched reply follows, a page timer firing meanwhile (" + moves + "; " +
         count + " ticks, longest gap " + Math.round(longest) + " ms)");
   await pressKeys(page, "exit");
-  const nativeOut = fs.readFileSync(path.join(native, "out"), "latin1");
-  const report = nativeOut.slice(nativeOut.indexOf("                  ZAMU 4 version")).trimEnd();
-  check(await waitFor("report", async () => (await consoleText(page)).trimEnd() === report),
-        "exit shows the closing report, as natively");
+  await expectReport(page, "out", "exit shows the closing report, as natively");
   await pressKeys(page, " ");
   check(await waitFor("end", async () => (await page.$eval("#status", e => e.textContent)).includes("ended") &&
                       await page.$eval("#again", e => !e.hidden)),
